@@ -1,0 +1,31 @@
+#pragma once
+// The default error handler: every event handler runs through Guarded, which
+// catches the platform's errors and shows them in the error box. No exception
+// crosses a Qt frame.
+#include <string>
+#include <utility>
+
+// The application title: the program file's name up to its first ".", its
+// first character as stored and the rest in lower case.
+std::string ApplicationTitle();
+void SetApplicationTitleFromProgramPath(const std::string& programPath);
+
+// The error text completed as the error box shows it: "." appended when the
+// text ends in a character that comes after ".".
+std::string ErrorBoxText(const std::string& message);
+
+// Shows the message in the default error box.
+void ShowDefaultError(const std::string& message);
+
+// Runs a handler; an error it raises goes to the default error box and the
+// rest of the handler is skipped.
+template <class Handler>
+void Guarded(Handler&& handler) noexcept {
+    try {
+        std::forward<Handler>(handler)();
+    } catch (const std::exception& error) {
+        ShowDefaultError(error.what());
+    } catch (...) {
+        ShowDefaultError("Unknown error");
+    }
+}

@@ -1,0 +1,49 @@
+#pragma once
+// TForm, the base of every window. ShowModal runs until ModalResult becomes
+// non-zero and returns it; every close passes FormClose with its close action;
+// the default and cancel buttons take Enter and Esc only with no Shift, Ctrl or
+// Alt held and only while enabled, and a key so taken never reaches the
+// focused control.
+#include <QDialog>
+#include <QPointer>
+
+class QAbstractButton;
+class QEventLoop;
+
+enum class TCloseAction { caNone, caHide, caFree, caMinimize };
+
+// The result a modal window gives when the window system closes it while no
+// handler has set one.
+constexpr int mrCancel = 2;
+
+class TForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+    ~TForm() override;
+
+    int ModalResult() const { return modalResult_; }
+    // A non-zero result ends a running ShowModal.
+    void SetModalResult(int result);
+    // Shows the window modally; returns ModalResult once it is non-zero.
+    int ShowModal();
+
+    void SetDefaultButton(QAbstractButton* button);
+    void SetCancelButton(QAbstractButton* button);
+    QAbstractButton* DefaultButton() const { return defaultButton_; }
+    QAbstractButton* CancelButton() const { return cancelButton_; }
+
+protected:
+    // Called on every close; the default action is caHide.
+    virtual void FormClose(TCloseAction& action);
+
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    int modalResult_ = 0;
+    QEventLoop* modalLoop_ = nullptr;
+    QPointer<QAbstractButton> defaultButton_;
+    QPointer<QAbstractButton> cancelButton_;
+};

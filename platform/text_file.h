@@ -1,0 +1,74 @@
+#pragma once
+// Run-time text files: single-byte text read and written line by line.
+// Reading: a line ends at CR (an LF right behind it is skipped), the last line
+// needs no line end, Ctrl-Z ends the file; a lone LF stays in the line unless
+// the reader is told to end lines there too. Writing: every line ends in CR LF.
+// Every failure raises EInOutError with the operating system's error number.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class LineEnds {
+    CarriageReturn,      // CR or CR LF ends a line; a lone LF is text
+    CarriageReturnOrLf,  // CR, CR LF or a lone LF ends a line
+};
+
+class TextFileReader {
+public:
+    explicit TextFileReader(const std::string& path, LineEnds ends = LineEnds::CarriageReturn);
+    ~TextFileReader();
+    TextFileReader(const TextFileReader&) = delete;
+    TextFileReader& operator=(const TextFileReader&) = delete;
+
+    // False at the end of the file (or at a Ctrl-Z).
+    bool ReadLine(std::string& line);
+    void Close();
+
+private:
+    bool Fill();
+    int fd_ = -1;
+    std::string path_;
+    LineEnds ends_;
+    std::vector<char> buffer_;
+    size_t pos_ = 0;
+    size_t end_ = 0;
+    bool eof_ = false;
+};
+
+class TextFileWriter {
+public:
+    enum class Mode {
+        Create,  // creates the file, or empties one of that name
+        Append,  // writes at the end; a Ctrl-Z in the last 128 bytes cuts the
+                 // file at the first of them and the writing starts there
+    };
+    TextFileWriter(const std::string& path, Mode mode);
+    ~TextFileWriter();  // closes without raising
+    TextFileWriter(const TextFileWriter&) = delete;
+    TextFileWriter& operator=(const TextFileWriter&) = delete;
+
+    void WriteLine(std::string_view line);  // the line and CR LF
+    void Flush();                           // writes out and syncs to disk
+    void Close();                           // flushes and closes; raises on failure
+
+private:
+    void WriteRaw(const char* data, size_t size);
+    int fd_ = -1;
+    std::string path_;
+    std::string pending_;
+};
+
+// Replaces the file at path with the given lines so that the old file stays
+// whole when anything fails: the lines go to a temporary file in the same
+// folder, which is flushed and renamed over the old one only when complete.
+void WriteLinesReplacing(const std::string& path, const std::vector<std::string>& lines);
+
+// Faults injected at the file layer, for tests: the next open of a path, or a
+// write past a number of bytes, fails with the given error number.
+namespace file_faults {
+void FailOpen(const std::string& path, int osError);
+void FailWriteAfter(const std::string& path, std::uint64_t bytes, int osError);
+void Clear();
+}  // namespace file_faults
