@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 
-// 32-bit whole number; blanks around it and a sign are allowed.
+// 32-bit whole number: leading blanks, an optional sign, decimal digits and
+// nothing after them.
 // Throws EConvertError "'%s' is not a valid integer value".
 int StrToInt(std::string_view text);
 

@@ -1,0 +1,463 @@
+#include "platform/text_file.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/errors.h"
+
+namespace {
+
+constexpr char kCtrlZ = '\x1A';
+constexpr size_t kBufferSize = 64 * 1024;
+constexpr off_t kCtrlZWindow = 128;
+
+// ---------------------------------------------------------------------------
+// Injected faults. A fault is keyed by the path the caller named; a temporary
+// file written on behalf of a path answers to that path's faults (an alias).
+
+struct WriteFault {
+    std::uint64_t allowed;  // bytes still let through
+    int osError;
+};
+
+struct FaultRegistry {
+    std::mutex mutex;
+    std::atomic<bool> any{false};
+    std::map<std::string, int> openFaults;
+    std::map<std::string, WriteFault> writeFaults;
+    std::map<std::string, std::string> aliases;
+
+    void Update()
+    {
+        any = !openFaults.empty() || !writeFaults.empty();
+    }
+    const std::string& Key(const std::string& path) const
+    {
+        const auto alias = aliases.find(path);
+        return alias == aliases.end() ? path : alias->second;
+    }
+};
+
+FaultRegistry& Faults()
+{
+    static FaultRegistry registry;
+    return registry;
+}
+
+// The error of an injected open fault for the path, taking it (it fires once).
+int TakeOpenFault(const std::string& path)
+{
+    FaultRegistry& faults = Faults();
+    if (!faults.any)
+        return 0;
+    std::lock_guard lock(faults.mutex);
+    const auto it = faults.openFaults.find(faults.Key(path));
+    if (it == faults.openFaults.end())
+        return 0;
+    const int error = it->second;
+    faults.openFaults.erase(it);
+    faults.Update();
+    return error;
+}
+
+// How many of size bytes may be written to the path before an injected fault;
+// the fault's error is stored in osError when the write is cut short.
+size_t AllowedWrite(const std::string& path, size_t size, int& osError)
+{
+    FaultRegistry& faults = Faults();
+    osError = 0;
+    if (!faults.any)
+        return size;
+    std::lock_guard lock(faults.mutex);
+    const auto it = faults.writeFaults.find(faults.Key(path));
+    if (it == faults.writeFaults.end())
+        return size;
+    WriteFault& fault = it->second;
+    if (fault.allowed >= size) {
+        fault.allowed -= size;
+        return size;
+    }
+    const size_t allowed = static_cast<size_t>(fault.allowed);
+    fault.allowed = 0;
+    osError = fault.osError;
+    return allowed;
+}
+
+class AliasGuard {
+public:
+    AliasGuard(const std::string& alias, const std::string& path) : alias_(alias)
+    {
+        std::lock_guard lock(Faults().mutex);
+        Faults().aliases[alias_] = path;
+    }
+    ~AliasGuard()
+    {
+        std::lock_guard lock(Faults().mutex);
+        Faults().aliases.erase(alias_);
+    }
+    AliasGuard(const AliasGuard&) = delete;
+    AliasGuard& operator=(const AliasGuard&) = delete;
+
+private:
+    std::string alias_;
+};
+
+// ---------------------------------------------------------------------------
+// System calls that raise EInOutError.
+
+int OpenFile(const std::string& path, int flags, mode_t mode = 0666)
+{
+    if (path.empty())
+        throw EInOutError(EINVAL);
+    if (const int error = TakeOpenFault(path))
+        throw EInOutError(error);
+    int fd;
+    do
+        fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        throw EInOutError(errno);
+    return fd;
+}
+
+// Writes all of data; on failure raises, with written telling how much got out.
+void WriteAll(int fd, const std::string& faultKey, const char* data, size_t size, size_t& written)
+{
+    written = 0;
+    int injected = 0;
+    const size_t allowed = AllowedWrite(faultKey, size, injected);
+    while (written < allowed) {
+        const ssize_t n = ::write(fd, data + written, allowed - written);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throw EInOutError(errno);
+        }
+        written += static_cast<size_t>(n);
+    }
+    if (injected != 0)
+        throw EInOutError(injected);
+}
+
+void SyncFile(int fd)
+{
+    // Pipes and devices that cannot be synced answer EINVAL; nothing to do there.
+    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
+        throw EInOutError(errno);
+}
+
+int CloseFile(int fd)
+{
+    // On Linux the descriptor is gone even when close reports an error, so it
+    // is never retried.
+    return ::close(fd) == 0 ? 0 : errno;
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return path.substr(0, slash);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+TextFileReader::TextFileReader(const std::string& path, LineEnds ends)
+    : path_(path), ends_(ends)
+{
+    fd_ = OpenFile(path, O_RDONLY);
+    buffer_.resize(kBufferSize);
+}
+
+TextFileReader::~TextFileReader()
+{
+    if (fd_ >= 0)
+        CloseFile(fd_);
+}
+
+void TextFileReader::Close()
+{
+    if (fd_ >= 0) {
+        CloseFile(fd_);
+        fd_ = -1;
+    }
+    eof_ = true;
+    pos_ = end_ = 0;
+}
+
+bool TextFileReader::Fill()
+{
+    if (eof_ || fd_ < 0)
+        return false;
+    ssize_t n;
+    do
+        n = ::read(fd_, buffer_.data(), buffer_.size());
+    while (n < 0 && errno == EINTR);
+    if (n < 0)
+        throw EInOutError(errno);
+    pos_ = 0;
+    end_ = static_cast<size_t>(n);
+    if (n == 0) {
+        eof_ = true;
+        return false;
+    }
+    return true;
+}
+
+bool TextFileReader::ReadLine(std::string& line)
+{
+    line.clear();
+    if (pos_ == end_ && !Fill())
+        return false;
+    if (buffer_[pos_] == kCtrlZ) {
+        eof_ = true;
+        end_ = pos_;
+        return false;
+    }
+    for (;;) {
+        if (pos_ == end_ && !Fill())
+            return true;  // the last line needs no line end
+        const char* start = buffer_.data() + pos_;
+        const char* stop = buffer_.data() + end_;
+        const char* p = start;
+        while (p < stop && *p != '\r' && *p != kCtrlZ &&
+               !(*p == '\n' && ends_ == LineEnds::CarriageReturnOrLf))
+            ++p;
+        line.append(start, p);
+        pos_ = static_cast<size_t>(p - buffer_.data());
+        if (p == stop)
+            continue;
+        if (*p == kCtrlZ) {
+            // The file ends here; what comes after the Ctrl-Z is never read.
+            eof_ = true;
+            end_ = pos_;
+            return true;
+        }
+        const char ending = *p;
+        ++pos_;
+        if (ending == '\r') {
+            if (pos_ == end_)
+                Fill();
+            if (pos_ < end_ && buffer_[pos_] == '\n')
+                ++pos_;
+        }
+        return true;
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+TextFileWriter::TextFileWriter(const std::string& path, Mode mode) : path_(path)
+{
+    if (mode == Mode::Create) {
+        fd_ = OpenFile(path, O_WRONLY | O_CREAT | O_TRUNC);
+        return;
+    }
+    fd_ = OpenFile(path, O_RDWR);
+    try {
+        struct stat info {};
+        if (::fstat(fd_, &info) != 0)
+            throw EInOutError(errno);
+        off_t size = info.st_size;
+        if (S_ISREG(info.st_mode) && size > 0) {
+            const off_t from = size > kCtrlZWindow ? size - kCtrlZWindow : 0;
+            char tail[kCtrlZWindow];
+            const size_t want = static_cast<size_t>(size - from);
+            size_t got = 0;
+            while (got < want) {
+                const ssize_t n = ::pread(fd_, tail + got, want - got, from + static_cast<off_t>(got));
+                if (n < 0) {
+                    if (errno == EINTR)
+                        continue;
+                    throw EInOutError(errno);
+                }
+                if (n == 0)
+                    break;
+                got += static_cast<size_t>(n);
+            }
+            if (const void* z = std::memchr(tail, kCtrlZ, got)) {
+                size = from + (static_cast<const char*>(z) - tail);
+                if (::ftruncate(fd_, size) != 0)
+                    throw EInOutError(errno);
+            }
+        }
+        if (::lseek(fd_, 0, SEEK_END) < 0)
+            throw EInOutError(errno);
+    } catch (...) {
+        CloseFile(fd_);
+        fd_ = -1;
+        throw;
+    }
+}
+
+TextFileWriter::~TextFileWriter()
+{
+    if (fd_ < 0)
+        return;
+    try {
+        if (!pending_.empty())
+            WriteRaw(pending_.data(), pending_.size());
+    } catch (...) {
+    }
+    CloseFile(fd_);
+    fd_ = -1;
+}
+
+void TextFileWriter::WriteRaw(const char* data, size_t size)
+{
+    // data is always pending_ itself: what got out is taken off it, so that a
+    // later flush carries on where a failed one stopped.
+    size_t written = 0;
+    try {
+        WriteAll(fd_, path_, data, size, written);
+    } catch (...) {
+        pending_.erase(0, written);
+        throw;
+    }
+    pending_.erase(0, written);
+}
+
+void TextFileWriter::WriteLine(std::string_view line)
+{
+    if (fd_ < 0)
+        throw EInOutError(EBADF);
+    pending_.append(line);
+    pending_ += "\r\n";
+    if (pending_.size() >= kBufferSize)
+        WriteRaw(pending_.data(), pending_.size());
+}
+
+void TextFileWriter::Flush()
+{
+    if (fd_ < 0)
+        throw EInOutError(EBADF);
+    if (!pending_.empty())
+        WriteRaw(pending_.data(), pending_.size());
+    SyncFile(fd_);
+}
+
+void TextFileWriter::Close()
+{
+    if (fd_ < 0)
+        return;
+    try {
+        Flush();
+    } catch (...) {
+        CloseFile(fd_);
+        fd_ = -1;
+        pending_.clear();
+        throw;
+    }
+    const int error = CloseFile(fd_);
+    fd_ = -1;
+    if (error != 0)
+        throw EInOutError(error);
+}
+
+// ---------------------------------------------------------------------------
+
+void WriteLinesReplacing(const std::string& path, const std::vector<std::string>& lines)
+{
+    if (path.empty())
+        throw EInOutError(EINVAL);
+
+    std::optional<mode_t> keepMode;
+    struct stat old {};
+    if (::stat(path.c_str(), &old) == 0)
+        keepMode = old.st_mode & 07777;
+
+    // A fresh name in the same folder, so that the rename stays on one file system.
+    static std::atomic<unsigned> counter{0};
+    std::string temporary;
+    int fd = -1;
+    for (int attempt = 0; fd < 0; ++attempt) {
+        temporary = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        AliasGuard alias(temporary, path);
+        try {
+            fd = OpenFile(temporary, O_WRONLY | O_CREAT | O_EXCL);
+        } catch (const EInOutError& error) {
+            if (error.ErrorCode() != EEXIST || attempt >= 100)
+                throw;
+        }
+    }
+
+    AliasGuard alias(temporary, path);
+    try {
+        if (keepMode && ::fchmod(fd, *keepMode) != 0)
+            throw EInOutError(errno);
+        std::string text;
+        size_t total = 0;
+        for (const std::string& line : lines)
+            total += line.size() + 2;
+        text.reserve(total);
+        for (const std::string& line : lines) {
+            text += line;
+            text += "\r\n";
+        }
+        size_t written = 0;
+        WriteAll(fd, temporary, text.data(), text.size(), written);
+        SyncFile(fd);
+        const int error = CloseFile(fd);
+        fd = -1;
+        if (error != 0)
+            throw EInOutError(error);
+        if (::rename(temporary.c_str(), path.c_str()) != 0)
+            throw EInOutError(errno);
+    } catch (...) {
+        if (fd >= 0)
+            CloseFile(fd);
+        ::unlink(temporary.c_str());
+        throw;
+    }
+
+    // Make the rename itself durable; a folder that cannot be synced is no failure.
+    const int folder = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+namespace file_faults {
+
+void FailOpen(const std::string& path, int osError)
+{
+    FaultRegistry& faults = Faults();
+    std::lock_guard lock(faults.mutex);
+    faults.openFaults[path] = osError;
+    faults.Update();
+}
+
+void FailWriteAfter(const std::string& path, std::uint64_t bytes, int osError)
+{
+    FaultRegistry& faults = Faults();
+    std::lock_guard lock(faults.mutex);
+    faults.writeFaults[path] = WriteFault{bytes, osError};
+    faults.Update();
+}
+
+void Clear()
+{
+    FaultRegistry& faults = Faults();
+    std::lock_guard lock(faults.mutex);
+    faults.openFaults.clear();
+    faults.writeFaults.clear();
+    faults.Update();
+}
+
+}  // namespace file_faults
