@@ -4,6 +4,7 @@
 // boxes; tests install a RecordingDialogs (recording_dialogs.h).
 #include <QColor>
 #include <QFont>
+#include <QStringList>
 #include <optional>
 #include <string>
 
@@ -43,6 +44,11 @@ public:
     // Installs a seam (not owned); nullptr goes back to the real one.
     static void Install(Dialogs* dialogs);
 };
+
+// A filter of the "Text files|*.txt" form as the name filters of Qt's file
+// dialog ("Text files (*.txt)"); patterns split by ";" and "*.*" matches every
+// name, as it does on the original platform.
+QStringList QtNameFilters(const std::string& filter);
 
 // The seam that shows Qt's boxes and dialogs.
 class QtDialogs : public Dialogs {
