@@ -94,12 +94,11 @@ void TStringList::AddAll(std::vector<std::string> lines)
         merged.push_back(std::move(line));
         lastNew = &merged.back();  // merged never reallocates: its room was reserved
     }
-    if (taken.empty())
-        return;
     for (; held < lines_.size(); ++held)
         merged.push_back(std::move(lines_[held]));
     lines_ = std::move(merged);
-    insertions_.push_back(std::move(taken));
+    if (!taken.empty())
+        insertions_.push_back(std::move(taken));
 }
 
 void TStringList::Insert(int index, std::string line)

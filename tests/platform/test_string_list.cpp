@@ -1,0 +1,245 @@
+// The text line list: sorted insertion that drops equal lines, binary search,
+// sort on demand, bulk insertion and the carrying forward of positions.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/ansi_compare.h"
+#include "platform/errors.h"
+#include "platform/string_list.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TStringList SortedList(const Lines& lines)
+{
+    TStringList list;
+    list.SetSorted(true);
+    for (const std::string& line : lines)
+        list.Add(line);
+    return list;
+}
+
+void ExpectAscending(const TStringList& list)
+{
+    for (int i = 1; i < list.Count(); ++i)
+        EXPECT_LT(AnsiCompareText(list[i - 1], list[i]), 0) << list[i - 1] << " | " << list[i];
+}
+
+TEST(StringListSorted, AddInsertsInOrderAndDropsEqualLines)
+{
+    TStringList list;
+    list.SetSorted(true);
+    EXPECT_EQ(list.Add("Egg, whole*1*large*50*143"), 0);
+    EXPECT_EQ(list.Add("Apple*1*medium*182*52"), 0);
+    EXPECT_EQ(list.Add("Bread, egg*1*slice*40*287"), 1);
+    EXPECT_EQ(list.Add("Zucchini*1*cup*124*17"), 3);
+    const std::uint64_t revision = list.Revision();
+
+    // Equal lines (case, control characters) are dropped and give the index
+    // of the held line.
+    EXPECT_EQ(list.Add("APPLE*1*MEDIUM*182*52"), 0);
+    EXPECT_EQ(list.Add("bread, EGG*1*slice*40*287"), 1);
+    EXPECT_EQ(list.Add("Zucchini*1*cup*124*17\x1A"), 3);
+    EXPECT_EQ(list.Revision(), revision);
+
+    EXPECT_EQ(list.Lines(), (Lines{"Apple*1*medium*182*52", "Bread, egg*1*slice*40*287",
+                                   "Egg, whole*1*large*50*143", "Zucchini*1*cup*124*17"}));
+
+    // A hyphen or an accent makes a different line.
+    EXPECT_EQ(list.Add("Ap-ple*1*medium*182*52"), 1);
+    EXPECT_EQ(list.Add("\xC1pple*1*medium*182*52"), 2);  // accents decide before hyphens
+    EXPECT_EQ(list.Count(), 6);
+    ExpectAscending(list);
+}
+
+TEST(StringListSorted, FindGivesFirstLineNotLess)
+{
+    const TStringList list = SortedList({"b", "d", "f"});
+    struct Case {
+        std::string text;
+        bool found;
+        int index;
+    };
+    const std::vector<Case> cases = {
+        {"a", false, 0}, {"B", true, 0}, {"c", false, 1}, {"d", true, 1},
+        {"e", false, 2}, {"F", true, 2}, {"g", false, 3}, {"", false, 0},
+    };
+    for (const Case& c : cases) {
+        int index = -1;
+        EXPECT_EQ(list.Find(c.text, index), c.found) << c.text;
+        EXPECT_EQ(index, c.index) << c.text;
+    }
+    TStringList empty;
+    empty.SetSorted(true);
+    int index = -1;
+    EXPECT_FALSE(empty.Find("x", index));
+    EXPECT_EQ(index, 0);
+}
+
+TEST(StringListUnsorted, KeepsOrderAndRepeatedLines)
+{
+    TStringList list;
+    EXPECT_EQ(list.Add("9999,2"), 0);
+    EXPECT_EQ(list.Add("9999,10"), 1);
+    EXPECT_EQ(list.Add("9999,2"), 2);
+    list.Insert(0, "egg");
+    list.Put(1, "9799,5");
+    EXPECT_EQ(list.Lines(), (Lines{"egg", "9799,5", "9999,10", "9999,2"}));
+    list.Delete(0);
+    EXPECT_EQ(list.Lines(), (Lines{"9799,5", "9999,10", "9999,2"}));
+    EXPECT_THROW(list.Delete(3), EPlatformError);
+    EXPECT_THROW(list.Insert(4, "x"), EPlatformError);
+    list.Clear();
+    EXPECT_EQ(list.Count(), 0);
+}
+
+TEST(StringListSorted, PutAndInsertAreRefused)
+{
+    TStringList list = SortedList({"a", "c"});
+    EXPECT_THROW(list.Put(0, "z"), EPlatformError);
+    EXPECT_THROW(list.Insert(0, "z"), EPlatformError);
+    EXPECT_EQ(list.Lines(), (Lines{"a", "c"}));
+}
+
+TEST(StringListSort, SortsByTheComparison)
+{
+    TStringList list;
+    for (const char* line : {"9999,2", "9999,11", "9799,3", "9999,100", "9999,1", "9999,10",
+                             "1099,7", "999,4"})
+        list.Add(line);
+    list.Sort();
+    EXPECT_EQ(list.Lines(), (Lines{"1099,7", "9799,3", "999,4", "9999,1", "9999,10",
+                                   "9999,100", "9999,11", "9999,2"}));
+
+    // Switching sorted mode on sorts what is held, repeated lines included.
+    TStringList words;
+    for (const char* line : {"pear", "Apple", "pear", "apple"})
+        words.Add(line);
+    words.SetSorted(true);
+    ASSERT_EQ(words.Count(), 4);
+    EXPECT_EQ(AnsiCompareText(words[0], "apple"), 0);
+    EXPECT_EQ(AnsiCompareText(words[1], "apple"), 0);
+    EXPECT_EQ(words[2], "pear");
+    EXPECT_EQ(words[3], "pear");
+    EXPECT_EQ(words.Add("PEAR"), 2);
+    EXPECT_EQ(words.Add("banana"), 2);
+}
+
+// AddAll must leave exactly what one Add per line leaves, and carry positions
+// forward the same way.
+void ExpectAddAllLikeAdds(const Lines& held, const Lines& added)
+{
+    TStringList one = SortedList(held);
+    TStringList all = SortedList(held);
+    const std::uint64_t revision = all.Revision();
+    for (const std::string& line : added)
+        one.Add(line);
+    all.AddAll(added);
+    ASSERT_EQ(all.Lines(), one.Lines());
+    ExpectAscending(all);
+    const TStringList before = SortedList(held);
+    for (int p = 0; p < before.Count(); ++p)
+        EXPECT_EQ(all[all.TranslatePosition(p, revision)], before[p]);
+}
+
+TEST(StringListAddAll, SameAsOneAddPerLine)
+{
+    struct Case {
+        Lines held;
+        Lines added;
+    };
+    const std::vector<Case> cases = {
+        {{}, {}},
+        {{"b"}, {}},
+        {{}, {"b", "a", "B", "A", "c"}},              // the first of equal lines wins
+        {{"Apple", "pear"}, {"APPLE", "apple", "PEAR"}},  // held lines win
+        {{"Apple", "pear"}, {"zebra", "ZEBRA", "aardvark", "Aardvark", "mango"}},
+        {{"coop"}, {"co-op", "COOP", "CO-OP", "coo", "coop z"}},
+        {{"e"}, {"\xC9", "\xE9", "E", "f", "\xCB"}},
+        {{"a\x01"}, {"a", "A\t", "b\x01", "b"}},       // control characters are ignored
+        {{"9999,1", "9999,2"}, {"9999,10", "9999,100", "9999,11", "9999,1", "-1,5", "1,5"}},
+        {{"m"}, {"z", "y", "x", "a", "b", "c"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.added));
+        ExpectAddAllLikeAdds(c.held, c.added);
+    }
+}
+
+TEST(StringListAddAll, SameAsOneAddPerLineOnRandomLines)
+{
+    std::mt19937 random(7);
+    const std::string alphabet = "aAbB-'\xE9\xC9 ,";
+    std::uniform_int_distribution<size_t> pick(0, alphabet.size() - 1);
+    std::uniform_int_distribution<int> length(0, 4);
+    auto text = [&] {
+        std::string s;
+        for (int n = length(random); n > 0; --n)
+            s.push_back(alphabet[pick(random)]);
+        return s;
+    };
+    for (int round = 0; round < 50; ++round) {
+        Lines held, added;
+        for (int i = 0; i < 40; ++i)
+            held.push_back(text());
+        for (int i = 0; i < 60; ++i)
+            added.push_back(text());
+        SCOPED_TRACE(round);
+        ExpectAddAllLikeAdds(held, added);
+    }
+}
+
+TEST(StringListAddAll, UnsortedAppendsInOrder)
+{
+    TStringList list;
+    list.Add("b");
+    const std::uint64_t revision = list.Revision();
+    list.AddAll({"a", "b", "A"});
+    EXPECT_EQ(list.Lines(), (Lines{"b", "a", "b", "A"}));
+    EXPECT_EQ(list.Revision(), revision + 1);
+    EXPECT_EQ(list.TranslatePosition(0, revision), 0);
+}
+
+TEST(StringListTranslatePosition, FollowsLinesAcrossAddsAndAddAll)
+{
+    TStringList list = SortedList({"b", "d", "f", "h"});
+    const TStringList first = list;
+    const std::uint64_t r0 = list.Revision();
+
+    list.Add("a");  // moves every line
+    list.Add("e");  // moves f and h
+    list.Add("d");  // equal: no step
+    const TStringList second = list;
+    const std::uint64_t r1 = list.Revision();
+    EXPECT_EQ(r1, r0 + 2);
+
+    list.AddAll({"c", "i", "g", "A", "cc", "0"});  // several lines in one step
+    EXPECT_EQ(list.Revision(), r1 + 1);
+    EXPECT_EQ(list.Lines(), (Lines{"0", "a", "b", "c", "cc", "d", "e", "f", "g", "h", "i"}));
+    list.AddAll({"b", "D"});  // nothing new: no step
+    EXPECT_EQ(list.Revision(), r1 + 1);
+
+    for (int p = 0; p < first.Count(); ++p)
+        EXPECT_EQ(list[list.TranslatePosition(p, r0)], first[p]) << p;
+    for (int p = 0; p < second.Count(); ++p)
+        EXPECT_EQ(list[list.TranslatePosition(p, r1)], second[p]) << p;
+    EXPECT_EQ(list.TranslatePosition(3, list.Revision()), 3);
+}
+
+TEST(StringListTranslatePosition, ConsecutiveInsertionsBeforeTheLine)
+{
+    // New lines that land right before and right after each other: each
+    // one at or before the line moves it on.
+    TStringList list = SortedList({"m", "n"});
+    const std::uint64_t revision = list.Revision();
+    list.AddAll({"a", "b", "c", "mm", "z"});
+    EXPECT_EQ(list.TranslatePosition(0, revision), 3);
+    EXPECT_EQ(list.TranslatePosition(1, revision), 5);
+}
+
+}  // namespace
