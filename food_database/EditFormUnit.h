@@ -3,6 +3,7 @@
 #include "platform/form.h"
 #include "platform/string_list.h"
 
+#include <QAbstractButton>  // form.h hands out QPointer<QAbstractButton>
 #include <string>
 
 namespace EditFormUnit {

@@ -1,0 +1,45 @@
+#include "food_database/ProgressFormUnit.h"
+
+#include "ui_ProgressForm.h"
+
+#include <QProgressBar>
+#include <algorithm>
+#include <limits>
+
+TProgressForm::TProgressForm(QWidget* owner)
+    : TForm(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                       Qt::WindowStaysOnTopHint),
+      ui_(std::make_unique<Ui::TProgressForm>()) {
+    ui_->setupUi(this);
+    setFixedSize(340, 88);
+    move(97, 48);
+    show();
+}
+
+TProgressForm::~TProgressForm() = default;
+
+QLabel* TProgressForm::StaticText1() const { return ui_->StaticText1; }
+QProgressBar* TProgressForm::ProgressBar() const { return ui_->ProgressBar; }
+
+ProgressBarFeed::ProgressBarFeed(QProgressBar* bar, std::uint64_t fileSize)
+    : bar_(bar), maximum_(fileSize) {
+    constexpr std::uint64_t barLimit = std::numeric_limits<int>::max();
+    while ((fileSize >> shift_) > barLimit) ++shift_;
+    step_ = std::max<std::uint64_t>(1, fileSize / 200);
+    bar_->setRange(0, static_cast<int>(fileSize >> shift_));
+    bar_->setValue(0);
+}
+
+void ProgressBarFeed::LineRead(std::size_t length) {
+    position_ += length;
+    if (position_ - shown_ >= step_) Show();
+}
+
+void ProgressBarFeed::Finish() {
+    if (position_ != shown_) Show();
+}
+
+void ProgressBarFeed::Show() {
+    shown_ = position_;
+    bar_->setValue(static_cast<int>(std::min(position_, maximum_) >> shift_));
+}
