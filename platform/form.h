@@ -4,10 +4,10 @@
 // the default and cancel buttons take Enter and Esc only with no Shift, Ctrl or
 // Alt held and only while enabled, and a key so taken never reaches the
 // focused control.
+#include <QAbstractButton>
 #include <QDialog>
 #include <QPointer>
 
-class QAbstractButton;
 class QEventLoop;
 
 enum class TCloseAction { caNone, caHide, caFree, caMinimize };
