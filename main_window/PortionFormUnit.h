@@ -2,12 +2,15 @@
 // The portion dialog and the portion it shows, shared with the main window.
 #include "platform/form.h"
 
+#include <QAbstractButton>  // completes TForm's button pointers
 #include <memory>
 #include <string>
 
 namespace Ui {
 class TPortionForm;
 }
+class QCheckBox;
+struct KeyRelease;
 
 namespace PortionFormUnit {
 extern std::string PortionName;
@@ -25,9 +28,46 @@ public:
 
     Ui::TPortionForm* ui() const { return ui_.get(); }
 
+    // Leaves "x 1" as the only checked box with "Accept" enabled.
     void Checkone();
 
+    // --- handlers
+    void AcceptButtonClick();
+    void BitBtn2Click();
+    void CheckBox10Click();
+    void CheckBox20Click();
+    void CheckBox30Click();
+    void CheckBox40Click();
+    void CheckBox50Click();
+    void CheckBox60Click();
+    void CheckBox70Click();
+    void CheckBox80Click();
+    void CheckBox90Click();
+    void CheckBoxx1Click();
+    void CheckBoxx2Click();
+    void CheckBoxx3Click();
+    void CheckBoxx4Click();
+    void CheckBoxx5Click();
+    void GramEditKeyPress(char& key);
+    void GramEditKeyUp(const KeyRelease& release);
+
+    // --- routines of the handlers
+    // Shows the portion scaled by a box's factor.
+    void CalcGram(double factor);
+    // Checks "x 1" when no box is checked.
+    void CheckCheck1();
+    // Unchecks every box but "x 1".
+    void CheckOneUncheckAll();
+
+protected:
+    // A close by the window system is a cancel.
+    void FormClose(TCloseAction& action) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
+    // The rule of the thirteen boxes with a factor.
+    void BoxRule(QCheckBox* box, double factor);
+
     std::unique_ptr<Ui::TPortionForm> ui_;
 };
 
