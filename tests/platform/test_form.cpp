@@ -174,6 +174,8 @@ protected:
         QObject::connect(form.edit, &QLineEdit::returnPressed, [this] { ++returnPressed; });
         form.show();
         form.activateWindow();
+        // Shortcuts act only in the active window.
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
         form.edit->setFocus();
     }
 
@@ -246,6 +248,11 @@ TEST_F(FormKeys, ATakenKeyIsNotStolenByAShortcut) {
     QTest::keyClick(form.edit, Qt::Key_Return);
     EXPECT_EQ(okClicks, 1);
     EXPECT_EQ(shortcutFired, 0);
+    // A key the form does not take is the window's to use.
+    form.ok->setEnabled(false);
+    QTest::keyClick(form.edit, Qt::Key_Return);
+    EXPECT_EQ(okClicks, 1);
+    EXPECT_EQ(shortcutFired, 1);
 }
 
 TEST_F(FormKeys, KeysOfAnotherWindowAreLeftAlone) {
