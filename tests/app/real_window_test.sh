@@ -4,6 +4,8 @@
 # narrower than the screen and 455 high, then ends it.
 set -euo pipefail
 program=$1
+# The real display, not the offscreen platform of the other tests.
+unset QT_QPA_PLATFORM
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 printf 'Zzfood one*1*cup*100*50\r\nZzfood two*2*oz*56*120\r\n' >"$work/portdat.1"
