@@ -1,0 +1,318 @@
+// The real Dialogs seam: Qt's boxes and dialogs as the program shows them,
+// answered from inside their modal loops.
+#include "platform/dialogs.h"
+
+#include "platform/error_handler.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Runs the step on the modal widget of the given kind once it is up.
+template <class Widget>
+void WhenShown(std::function<void(Widget*)> step) {
+    auto* poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, [poll, step] {
+        auto* widget = qobject_cast<Widget*>(QApplication::activeModalWidget());
+        if (widget == nullptr || !widget->isVisible()) return;
+        poll->stop();
+        poll->deleteLater();
+        step(widget);
+    });
+    poll->start(5);
+}
+
+QStringList ButtonTexts(QMessageBox* box) {
+    QStringList texts;
+    for (QAbstractButton* button : box->buttons()) texts << button->text();
+    return texts;
+}
+
+QPushButton* ButtonNamed(QMessageBox* box, const QString& text) {
+    for (QAbstractButton* button : box->buttons())
+        if (button->text() == text) return qobject_cast<QPushButton*>(button);
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(QtDialogs, MessageBoxHasNoIconAnOkButtonTheTitleAndSitsMidScreen) {
+    // A window elsewhere on the screen: the box centres on the screen, not on it.
+    QWidget elsewhere;
+    elsewhere.setGeometry(10, 10, 200, 100);
+    elsewhere.show();
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::Warning;
+    QStringList buttons;
+    QPoint centre, screenCentre;
+    WhenShown<QMessageBox>([&](QMessageBox* box) {
+        title = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        buttons = ButtonTexts(box);
+        centre = box->frameGeometry().center();
+        screenCentre = box->screen()->availableGeometry().center();
+        box->button(QMessageBox::Ok)->click();
+    });
+    QtDialogs().ShowMessage("Import done: 3 caf\xE9 entries");
+    EXPECT_EQ(title, QString::fromStdString(ApplicationTitle()));
+    EXPECT_EQ(text, QString::fromUtf8("Import done: 3 caf\u00e9 entries"));
+    EXPECT_EQ(icon, QMessageBox::NoIcon);
+    EXPECT_EQ(buttons.size(), 1);
+    EXPECT_LE((centre - screenCentre).manhattanLength(), 2);
+}
+
+TEST(QtDialogs, ErrorBoxHasTheStopIconAndShowsTheTextAsGiven) {
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    int buttons = 0;
+    WhenShown<QMessageBox>([&](QMessageBox* box) {
+        title = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        buttons = static_cast<int>(box->buttons().size());
+        box->button(QMessageBox::Ok)->click();
+    });
+    QtDialogs().ShowError("File not found");
+    EXPECT_EQ(title, QString::fromStdString(ApplicationTitle()));
+    EXPECT_EQ(text, QStringLiteral("File not found"));
+    EXPECT_EQ(icon, QMessageBox::Critical);
+    EXPECT_EQ(buttons, 1);
+}
+
+TEST(QtDialogs, ConfirmAsksYesOrNo) {
+    struct Case {
+        const char* name;
+        std::function<void(QMessageBox*)> answer;
+        bool result;
+    };
+    const std::vector<Case> cases = {
+        {"Yes", [](QMessageBox* box) { ButtonNamed(box, QStringLiteral("&Yes"))->click(); }, true},
+        {"No", [](QMessageBox* box) { ButtonNamed(box, QStringLiteral("&No"))->click(); }, false},
+        {"Enter takes the default, Yes", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); }, true},
+        {"Esc is No", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); }, false},
+        {"closing the box is No", [](QMessageBox* box) { box->close(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString title, text, defaultText, escapeText;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QStringList buttons;
+        WhenShown<QMessageBox>([&](QMessageBox* box) {
+            title = box->windowTitle();
+            text = box->text();
+            icon = box->icon();
+            buttons = ButtonTexts(box);
+            defaultText = box->defaultButton() ? box->defaultButton()->text() : QString();
+            escapeText = box->escapeButton() ? box->escapeButton()->text() : QString();
+            c.answer(box);
+        });
+        EXPECT_EQ(QtDialogs().Confirm("Save it\rsomewhere else?"), c.result);
+        EXPECT_EQ(title, QStringLiteral("Confirm"));
+        EXPECT_EQ(text, QStringLiteral("Save it\rsomewhere else?"));
+        EXPECT_EQ(icon, QMessageBox::Question);
+        EXPECT_EQ(buttons.size(), 2);
+        EXPECT_TRUE(buttons.contains(QStringLiteral("&Yes")));
+        EXPECT_TRUE(buttons.contains(QStringLiteral("&No")));
+        EXPECT_EQ(defaultText, QStringLiteral("&Yes"));
+        EXPECT_EQ(escapeText, QStringLiteral("&No"));
+    }
+}
+
+TEST(QtNameFilters, PairsOfNameAndPatternBecomeQtFilters) {
+    struct Case {
+        std::string filter;
+        QStringList expected;
+    };
+    const std::vector<Case> cases = {
+        {"Text files|*.txt", {QStringLiteral("Text files (*.txt)")}},
+        {"PORTDAT.1|portdat.*", {QStringLiteral("PORTDAT.1 (portdat.*)")}},
+        {"Text files|*.txt|All files|*.*", {QStringLiteral("Text files (*.txt)"), QStringLiteral("All files (*)")}},
+        {"Data|*.dat;*.1", {QStringLiteral("Data (*.dat *.1)")}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filter);
+        EXPECT_EQ(QtNameFilters(c.filter), c.expected);
+    }
+}
+
+namespace {
+
+class FileDialogs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        QFile existing(folder.filePath(QStringLiteral("food.txt")));
+        ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    }
+
+    std::string Path(const char* name) const { return QFile::encodeName(folder.filePath(QLatin1String(name))).toStdString(); }
+
+    QTemporaryDir folder;
+};
+
+}  // namespace
+
+TEST_F(FileDialogs, OpenOffersTheNameAndReturnsTheChosenPath) {
+    FileDialogRequest request;
+    request.title = "Locate the file to import";
+    request.filter = "Text files|*.txt";
+    request.fileName = Path("food.txt");
+    request.fileMustExist = true;
+    bool own = false, opens = false, existingOnly = false;
+    QString title;
+    QStringList filters, selected;
+    WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+        own = dialog->testOption(QFileDialog::DontUseNativeDialog);
+        opens = dialog->acceptMode() == QFileDialog::AcceptOpen;
+        existingOnly = dialog->fileMode() == QFileDialog::ExistingFile;
+        title = dialog->windowTitle();
+        filters = dialog->nameFilters();
+        selected = dialog->selectedFiles();
+        static_cast<QDialog*>(dialog)->accept();  // as its Open button does
+    });
+    EXPECT_EQ(QtDialogs().OpenFile(request), std::optional<std::string>(Path("food.txt")));
+    EXPECT_TRUE(own);
+    EXPECT_TRUE(opens);
+    EXPECT_TRUE(existingOnly);
+    EXPECT_EQ(title, QStringLiteral("Locate the file to import"));
+    EXPECT_EQ(filters, QStringList{QStringLiteral("Text files (*.txt)")});
+    EXPECT_EQ(selected, QStringList{folder.filePath(QStringLiteral("food.txt"))});
+}
+
+TEST_F(FileDialogs, CancelGivesNothing) {
+    FileDialogRequest request;
+    request.filter = "Text files|*.txt";
+    WhenShown<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
+    EXPECT_EQ(QtDialogs().OpenFile(request), std::nullopt);
+    WhenShown<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
+    EXPECT_EQ(QtDialogs().SaveFile(request), std::nullopt);
+}
+
+TEST_F(FileDialogs, SaveAsksBeforeReplacingOnlyWhenTold) {
+    for (bool prompt : {true, false}) {
+        SCOPED_TRACE(prompt ? "with the prompt" : "without the prompt");
+        FileDialogRequest request;
+        request.title = "Save";
+        request.filter = "Text files|*.txt";
+        request.fileName = Path("export.txt");
+        request.overwritePrompt = prompt;
+        bool saves = false, confirms = false;
+        WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+            saves = dialog->acceptMode() == QFileDialog::AcceptSave;
+            confirms = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+            static_cast<QDialog*>(dialog)->accept();  // as its Open or Save button does
+        });
+        EXPECT_EQ(QtDialogs().SaveFile(request), std::optional<std::string>(Path("export.txt")));
+        EXPECT_TRUE(saves);
+        EXPECT_EQ(confirms, prompt);
+    }
+}
+
+namespace {
+
+QFontDialog* ChooserIn(QDialog* dialog) { return dialog->findChild<QFontDialog*>(); }
+QComboBox* ColoursIn(QDialog* dialog) { return dialog->findChild<QComboBox*>(QStringLiteral("colorBox")); }
+
+}  // namespace
+
+TEST(ChooseFont, OffersFaceSizeStyleEffectsAndTheBasicColours) {
+    // A face that has a bold style (the generic "Sans Serif" alias has none).
+    QString face;
+    for (const char* candidate : {"Liberation Sans", "DejaVu Sans"})
+        if (QFontDatabase::families().contains(QLatin1String(candidate))) face = QLatin1String(candidate);
+    if (face.isEmpty()) GTEST_SKIP() << "no font with a bold style installed";
+    FontChoice initial;
+    initial.font = QFont(face);
+    initial.font.setPointSize(14);
+    initial.font.setBold(true);
+    initial.color = QColor(0x000080);
+    QStringList colourNames;
+    QString shownColour;
+    int shownSize = 0;
+    bool shownBold = false;
+    QString shownFace;
+    WhenShown<QDialog>([&](QDialog* dialog) {
+        QFontDialog* chooser = ChooserIn(dialog);
+        QComboBox* colours = ColoursIn(dialog);
+        ASSERT_NE(chooser, nullptr);
+        ASSERT_NE(colours, nullptr);
+        for (int i = 0; i < colours->count(); ++i) colourNames << colours->itemText(i);
+        shownColour = colours->currentText();
+        shownSize = chooser->currentFont().pointSize();
+        shownBold = chooser->currentFont().bold();
+        shownFace = chooser->currentFont().family();
+        QFont chosen = chooser->currentFont();
+        chosen.setUnderline(true);
+        chosen.setStrikeOut(true);
+        chooser->setCurrentFont(chosen);
+        colours->setCurrentIndex(colours->findText(QStringLiteral("Red")));
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    const std::optional<FontChoice> choice = QtDialogs().ChooseFont(initial);
+    EXPECT_EQ(colourNames, QStringList({"Black", "Maroon", "Green", "Olive", "Navy", "Purple", "Teal", "Gray", "Silver",
+                                        "Red", "Lime", "Yellow", "Blue", "Fuchsia", "Aqua", "White"}));
+    EXPECT_EQ(shownColour, QStringLiteral("Navy"));
+    EXPECT_EQ(shownSize, 14);
+    EXPECT_TRUE(shownBold);
+    EXPECT_EQ(shownFace, face);
+    ASSERT_TRUE(choice.has_value());
+    EXPECT_EQ(choice->color, QColor(0xFF0000));
+    EXPECT_EQ(choice->font.pointSize(), 14);
+    EXPECT_TRUE(choice->font.bold());
+    EXPECT_EQ(choice->font.family(), face);
+    EXPECT_TRUE(choice->font.underline());
+    EXPECT_TRUE(choice->font.strikeOut());
+}
+
+TEST(ChooseFont, KeysInsideTheChooserEndTheWholeDialog) {
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        bool chosen;
+    };
+    const std::vector<Case> cases = {
+        {"Enter takes the choice", Qt::Key_Return, true},
+        {"Esc cancels", Qt::Key_Escape, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FontChoice initial{QApplication::font(), QColor(0x123456)};  // none of the basic colours
+        bool stillUp = true, chooserUp = false;
+        WhenShown<QDialog>([&](QDialog* dialog) {
+            QLineEdit* sizeBox = nullptr;
+            for (QLineEdit* edit : ChooserIn(dialog)->findChildren<QLineEdit*>()) sizeBox = edit;
+            ASSERT_NE(sizeBox, nullptr);
+            QTest::keyClick(sizeBox, c.key);
+            stillUp = dialog->isVisible();
+            chooserUp = !ChooserIn(dialog)->isHidden();
+            // Still up after a key that should have ended it: end it here.
+            if (stillUp) dialog->done(QDialog::Rejected);
+        });
+        const std::optional<FontChoice> choice = QtDialogs().ChooseFont(initial);
+        EXPECT_FALSE(stillUp);
+        EXPECT_TRUE(chooserUp);  // the chooser did not just hide itself inside the dialog
+        EXPECT_EQ(choice.has_value(), c.chosen);
+        if (choice) EXPECT_EQ(choice->color, QColor(0x123456));  // an unlisted colour survives OK
+    }
+}
