@@ -24,13 +24,22 @@ namespace {
 
 Dialogs* installed = nullptr;
 
+// The text of a box with its line breaks as Qt draws them: CR LF and a lone
+// CR break the line as LF does (Qt would draw a CR as a blank).
+QString BoxText(const std::string& text) {
+    QString shown = AnsiToQString(text);
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return shown;
+}
+
 // A message box that opens in the middle of the screen, not of a window.
 class ScreenCentredMessageBox : public QMessageBox {
 public:
     ScreenCentredMessageBox(Icon icon, const std::string& caption, const std::string& text) {
         setIcon(icon);
         setWindowTitle(AnsiToQString(caption));
-        setText(AnsiToQString(text));
+        setText(BoxText(text));
         setTextFormat(Qt::PlainText);
     }
 

@@ -28,6 +28,10 @@ public:
     // Shows the window modally; returns ModalResult once it is non-zero.
     int ShowModal();
 
+    // Enter and Esc act only through these two buttons and a focused push
+    // button: QDialog's own handling is off (Esc never rejects by itself) and
+    // no push button of the window is an auto-default one. A taken key is
+    // consumed at its press; its release still reaches the focused control.
     void SetDefaultButton(QAbstractButton* button);
     void SetCancelButton(QAbstractButton* button);
     QAbstractButton* DefaultButton() const { return defaultButton_; }

@@ -3,6 +3,9 @@
 // OnKeyPress: the handler sees each typed character (Enter 13, Backspace 8,
 // Ctrl+letter as its control character) before the box does; setting it to
 // '\0' drops it. Keys that type no character (arrows, Delete) pass untouched.
+// Ctrl+Enter types 10 and Esc 27; Tab and Alt+key type none. A handler that
+// changes the character has the new one typed instead; one that fails has the
+// character dropped.
 // OnKeyUp: the handler sees every key released while the box has the focus.
 // Handlers run through the default error handler.
 #include <Qt>

@@ -128,7 +128,7 @@ TEST(QtDialogs, ConfirmAsksYesOrNo) {
         });
         EXPECT_EQ(QtDialogs().Confirm("Save it\rsomewhere else?"), c.result);
         EXPECT_EQ(title, QStringLiteral("Confirm"));
-        EXPECT_EQ(text, QStringLiteral("Save it\rsomewhere else?"));
+        EXPECT_EQ(text, QStringLiteral("Save it\nsomewhere else?"));  // a lone CR breaks the line
         EXPECT_EQ(icon, QMessageBox::Question);
         EXPECT_EQ(buttons.size(), 2);
         EXPECT_TRUE(buttons.contains(QStringLiteral("&Yes")));

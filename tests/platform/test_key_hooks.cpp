@@ -71,6 +71,8 @@ TEST_F(KeyHooksTest, TheHandlerSeesTypedCharactersOnly) {
         {"blank", Qt::Key_Space, none, {}, ' '},
         {"Enter", Qt::Key_Return, none, {}, '\r'},
         {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, {}, '\r'},
+        {"Ctrl+Enter types a line feed", Qt::Key_Return, ctrl, {}, '\n'},
+        {"Alt+Enter types nothing", Qt::Key_Return, Qt::AltModifier, {}, std::nullopt},
         {"Backspace", Qt::Key_Backspace, none, {}, '\b'},
         {"Esc", Qt::Key_Escape, none, {}, '\x1b'},
         {"Ctrl+C", Qt::Key_C, ctrl, {}, '\x03'},
