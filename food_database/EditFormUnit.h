@@ -3,7 +3,6 @@
 #include "platform/form.h"
 #include "platform/string_list.h"
 
-#include <QAbstractButton>  // form.h hands out QPointer<QAbstractButton>
 #include <string>
 
 namespace EditFormUnit {

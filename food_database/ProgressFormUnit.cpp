@@ -2,9 +2,32 @@
 
 #include "ui_ProgressForm.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProgressBar>
+#include <QThread>
+#include <QWindow>
 #include <algorithm>
 #include <limits>
+
+namespace {
+
+// The reading that follows holds the thread, so the window is given to the
+// window system and painted now, or it would stay blank until the reading
+// ends. Input is not processed: it waits until the reading is done.
+void ShowAndPaintNow(QWidget* window) {
+    window->show();
+    QWindow* handle = window->windowHandle();
+    QElapsedTimer waited;
+    waited.start();
+    while (handle && !handle->isExposed() && waited.elapsed() < 200) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 5);
+        if (!handle->isExposed()) QThread::msleep(1);
+    }
+    window->repaint();
+}
+
+}  // namespace
 
 TProgressForm::TProgressForm(QWidget* owner)
     : TForm(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -13,7 +36,7 @@ TProgressForm::TProgressForm(QWidget* owner)
     ui_->setupUi(this);
     setFixedSize(340, 88);
     move(97, 48);
-    show();
+    ShowAndPaintNow(this);
 }
 
 TProgressForm::~TProgressForm() = default;

@@ -4,7 +4,6 @@
 #include "food_database/portdat_reader.h"
 #include "platform/form.h"
 
-#include <QAbstractButton>  // form.h hands out QPointer<QAbstractButton>
 #include <cstdint>
 #include <memory>
 
