@@ -1,0 +1,343 @@
+// Run-time text files: reading lines, writing and appending with CR LF, the
+// Ctrl-Z rule of appending, file errors and the safe whole-file rewrite.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+
+#include "platform/errors.h"
+#include "platform/text_file.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class TextFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+    void TearDown() override { file_faults::Clear(); }
+
+    std::string PathOf(const std::string& name) const
+    {
+        return dir_.filePath(QString::fromStdString(name)).toStdString();
+    }
+    std::string Put(const std::string& name, const std::string& bytes) const
+    {
+        const std::string path = PathOf(name);
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return path;
+    }
+    static std::string Bytes(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    static Lines ReadAll(const std::string& path, LineEnds ends = LineEnds::CarriageReturn)
+    {
+        TextFileReader reader(path, ends);
+        Lines lines;
+        std::string line;
+        while (reader.ReadLine(line))
+            lines.push_back(line);
+        EXPECT_FALSE(reader.ReadLine(line)) << "reads on after the end";
+        return lines;
+    }
+    Lines FolderEntries() const
+    {
+        Lines names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_.path().toStdString()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    static std::string ErrorText(const std::function<void()>& action)
+    {
+        try {
+            action();
+        } catch (const EInOutError& error) {
+            return error.Message();
+        }
+        return "no error";
+    }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(TextFileTest, ReadsLinesByTheLineEndRules)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        LineEnds ends;
+        Lines lines;
+    };
+    const LineEnds cr = LineEnds::CarriageReturn;
+    const LineEnds lf = LineEnds::CarriageReturnOrLf;
+    const std::vector<Case> cases = {
+        {"CR LF", "one\r\ntwo\r\n", cr, {"one", "two"}},
+        {"CR alone", "one\rtwo\r", cr, {"one", "two"}},
+        {"lone LF inside a line", "one\ntwo\r\nthree", cr, {"one\ntwo", "three"}},
+        {"lone LF at the end", "one\n", cr, {"one\n"}},
+        {"LF CR is not one line end", "one\n\rtwo", cr, {"one\n", "two"}},
+        {"lone LF as line end", "one\ntwo\r\nthree\rfour\n", lf, {"one", "two", "three", "four"}},
+        {"LF CR in the LF mode", "one\n\rtwo", lf, {"one", "", "two"}},
+        {"no final line end", "one\r\ntwo", cr, {"one", "two"}},
+        {"Ctrl-Z mid-file", "one\r\ntw\x1Ao\r\nthree\r\n", cr, {"one", "tw"}},
+        {"Ctrl-Z at a line start", "one\r\n\x1Atwo\r\n", cr, {"one"}},
+        {"Ctrl-Z alone", "\x1A", cr, {}},
+        {"empty file", "", cr, {}},
+        {"empty lines", "\r\n\r\n\r\n", cr, {"", "", ""}},
+        {"empty lines of CR alone", "\r\r", cr, {"", ""}},
+        {"empty last line kept", "one\r\n\r\n", cr, {"one", ""}},
+        {"single-byte text kept", "caf\xE9 \x80\t\x01\r\n", cr, {"caf\xE9 \x80\t\x01"}},
+    };
+    for (const Case& c : cases) {
+        const std::string path = Put("read.txt", c.bytes);
+        EXPECT_EQ(ReadAll(path, c.ends), c.lines) << c.name;
+    }
+}
+
+TEST_F(TextFileTest, ReadsAcrossTheBufferBoundary)
+{
+    // A CR as the last byte of one 64 KiB block and its LF as the first of the next.
+    const std::string first(65535, 'x');
+    const std::string longLine(200000, 'y');
+    const std::string path = Put("big.txt", first + "\r\n" + longLine + "\r\nend");
+    EXPECT_EQ(ReadAll(path), (Lines{first, longLine, "end"}));
+}
+
+TEST_F(TextFileTest, CreateWritesCrLfAndEmptiesAnOldFile)
+{
+    const std::string path = Put("out.txt", "old contents that are longer\r\n");
+    {
+        TextFileWriter writer(path, TextFileWriter::Mode::Create);
+        writer.WriteLine("Apple*1*cup*125*65");
+        writer.WriteLine("");
+        writer.WriteLine("caf\xE9");
+        writer.Close();
+    }
+    EXPECT_EQ(Bytes(path), "Apple*1*cup*125*65\r\n\r\ncaf\xE9\r\n");
+
+    const std::string fresh = PathOf("fresh.txt");
+    {
+        TextFileWriter writer(fresh, TextFileWriter::Mode::Create);
+        writer.Close();
+    }
+    EXPECT_TRUE(std::filesystem::exists(fresh));
+    EXPECT_EQ(Bytes(fresh), "");
+}
+
+TEST_F(TextFileTest, AppendingCutsAtACtrlZInTheLast128Bytes)
+{
+    struct Case {
+        const char* name;
+        std::string before;
+        std::string after;  // after appending the line "new"
+    };
+    const std::string tail127(127, 't');
+    const std::string long200(200, 'l');
+    const std::vector<Case> cases = {
+        {"plain end", "a\r\n", "a\r\nnew\r\n"},
+        {"no final line end", "a", "anew\r\n"},
+        {"empty file", "", "new\r\n"},
+        {"trailing Ctrl-Z", "a\r\n\x1A", "a\r\nnew\r\n"},
+        {"Ctrl-Z alone", "\x1A", "new\r\n"},
+        {"first of two Ctrl-Z", "a\r\n\x1A" "b\x1A", "a\r\nnew\r\n"},
+        {"Ctrl-Z 128 bytes from the end", "y\x1A" + tail127, "ynew\r\n"},
+        {"Ctrl-Z starting a 128-byte file", "\x1A" + tail127, "new\r\n"},
+        {"Ctrl-Z 129 bytes from the end", "\x1A" + tail127 + "u", "\x1A" + tail127 + "unew\r\n"},
+        {"Ctrl-Z early in a long file", "a\x1A" + long200 + "\r\n", "a\x1A" + long200 + "\r\nnew\r\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = Put("append.txt", c.before);
+        {
+            TextFileWriter writer(path, TextFileWriter::Mode::Append);
+            writer.WriteLine("new");
+            writer.Close();
+        }
+        EXPECT_EQ(Bytes(path), c.after) << c.name;
+    }
+}
+
+TEST_F(TextFileTest, AppendedLinesReadBackAfterAnOldCtrlZ)
+{
+    const std::string path = Put("portdat.1", "Kale*1*cup*67*34\r\n\x1A");
+    {
+        TextFileWriter writer(path, TextFileWriter::Mode::Append);
+        writer.WriteLine("Okra*1*cup*100*33");
+        writer.Close();
+    }
+    EXPECT_EQ(ReadAll(path), (Lines{"Kale*1*cup*67*34", "Okra*1*cup*100*33"}));
+}
+
+TEST_F(TextFileTest, FileErrorsCarryThePlatformTexts)
+{
+    const std::string missing = PathOf("missing.txt");
+    const std::string inMissingFolder = PathOf("no-such-folder/file.txt");
+    EXPECT_EQ(ErrorText([&] { TextFileReader reader(missing); }), "File not found");
+    EXPECT_EQ(ErrorText([&] { TextFileWriter writer(missing, TextFileWriter::Mode::Append); }),
+              "File not found");
+    EXPECT_FALSE(std::filesystem::exists(missing));
+    EXPECT_EQ(ErrorText([&] { TextFileWriter writer(inMissingFolder, TextFileWriter::Mode::Create); }),
+              "File not found");
+    EXPECT_EQ(ErrorText([&] { TextFileReader reader(""); }), "Invalid filename");
+    EXPECT_EQ(ErrorText([&] { TextFileWriter writer("", TextFileWriter::Mode::Create); }),
+              "Invalid filename");
+    EXPECT_EQ(ErrorText([&] { TextFileReader reader(PathOf(std::string(300, 'n'))); }),
+              "Invalid filename");
+    EXPECT_EQ(ErrorText([&] { TextFileWriter writer(dir_.path().toStdString(), TextFileWriter::Mode::Create); }),
+              "File access denied");
+    EXPECT_EQ(ErrorText([&] {
+                  TextFileReader reader(dir_.path().toStdString());
+                  std::string line;
+                  reader.ReadLine(line);
+              }),
+              "File access denied");
+}
+
+TEST_F(TextFileTest, InjectedOpenFaultFiresOnce)
+{
+    const std::string path = Put("data.txt", "one\r\n");
+    file_faults::FailOpen(path, EMFILE);
+    EXPECT_EQ(ErrorText([&] { TextFileReader reader(path); }), "Too many open files");
+    EXPECT_EQ(ReadAll(path), (Lines{"one"}));
+
+    file_faults::FailOpen(path, EACCES);
+    EXPECT_EQ(ErrorText([&] { TextFileWriter writer(path, TextFileWriter::Mode::Create); }),
+              "File access denied");
+    EXPECT_EQ(Bytes(path), "one\r\n");  // not emptied
+}
+
+TEST_F(TextFileTest, FullDiskStopsTheWriteAndRaisesOnClose)
+{
+    const std::string path = Put("data.txt", "");
+    file_faults::FailWriteAfter(path, 8, ENOSPC);
+    TextFileWriter writer(path, TextFileWriter::Mode::Append);
+    writer.WriteLine("first");
+    writer.WriteLine("second");
+    try {
+        writer.Close();
+        ADD_FAILURE() << "Close reported no error";
+    } catch (const EInOutError& error) {
+        EXPECT_EQ(error.Message(), "I/O error 28");
+        EXPECT_EQ(error.ErrorCode(), ENOSPC);
+    }
+    EXPECT_EQ(Bytes(path), "first\r\ns");  // what got out stays
+}
+
+TEST_F(TextFileTest, FlushRaisesTheWriteError)
+{
+    const std::string path = Put("data.txt", "");
+    file_faults::FailWriteAfter(path, 0, EIO);
+    TextFileWriter writer(path, TextFileWriter::Mode::Create);
+    writer.WriteLine("line");
+    EXPECT_THROW(writer.Flush(), EInOutError);
+}
+
+TEST_F(TextFileTest, WritingCarriesOnWhereAFailedFlushStopped)
+{
+    const std::string path = Put("data.txt", "");
+    file_faults::FailWriteAfter(path, 3, EIO);
+    TextFileWriter writer(path, TextFileWriter::Mode::Create);
+    writer.WriteLine("abcdef");
+    EXPECT_THROW(writer.Flush(), EInOutError);
+    EXPECT_EQ(Bytes(path), "abc");
+    file_faults::Clear();  // the error has passed
+    writer.WriteLine("next");
+    writer.Close();
+    EXPECT_EQ(Bytes(path), "abcdef\r\nnext\r\n");  // nothing twice, nothing lost
+}
+
+TEST_F(TextFileTest, DestructorWritesOutPendingLinesSilently)
+{
+    const std::string path = PathOf("data.txt");
+    {
+        TextFileWriter writer(path, TextFileWriter::Mode::Create);
+        writer.WriteLine("kept");
+    }
+    EXPECT_EQ(Bytes(path), "kept\r\n");
+
+    file_faults::FailWriteAfter(path, 0, ENOSPC);
+    EXPECT_NO_THROW({
+        TextFileWriter writer(path, TextFileWriter::Mode::Append);
+        writer.WriteLine("lost");
+    });
+    EXPECT_EQ(Bytes(path), "kept\r\n");
+}
+
+TEST_F(TextFileTest, ReplacingWritesAllLinesAndKeepsThePermissions)
+{
+    const std::string path = Put("portdat.1", "old line\r\n");
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    WriteLinesReplacing(path, {"Kale*1*cup*67*34", "", "Okra*1*cup*100*33"});
+    EXPECT_EQ(Bytes(path), "Kale*1*cup*67*34\r\n\r\nOkra*1*cup*100*33\r\n");
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(FolderEntries(), (Lines{"portdat.1"}));
+
+    const std::string fresh = PathOf("fresh.txt");
+    WriteLinesReplacing(fresh, {"only"});
+    EXPECT_EQ(Bytes(fresh), "only\r\n");
+    WriteLinesReplacing(fresh, {});
+    EXPECT_EQ(Bytes(fresh), "");
+}
+
+TEST_F(TextFileTest, FailedReplacingLeavesTheOldFileAndNoTemporaryFile)
+{
+    std::string old;
+    for (int i = 0; i < 5000; ++i)
+        old += "Food number " + std::to_string(i) + "*1*cup*100*50\r\n";
+    const Lines lines(6000, "A new food*1*cup*100*50");
+
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> inject;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {"disk full at once", [](const std::string& p) { file_faults::FailWriteAfter(p, 0, ENOSPC); },
+         "I/O error 28"},
+        {"disk full half-way", [](const std::string& p) { file_faults::FailWriteAfter(p, 70000, ENOSPC); },
+         "I/O error 28"},
+        {"write error near the end",
+         [&](const std::string& p) { file_faults::FailWriteAfter(p, lines.size() * 25 - 1, EIO); },
+         "I/O error 5"},
+        {"temporary file not created", [](const std::string& p) { file_faults::FailOpen(p, EACCES); },
+         "File access denied"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = Put("portdat.1", old);
+        c.inject(path);
+        EXPECT_EQ(ErrorText([&] { WriteLinesReplacing(path, lines); }), c.text) << c.name;
+        file_faults::Clear();
+        EXPECT_TRUE(Bytes(path) == old) << c.name << ": the old file changed";
+        EXPECT_EQ(FolderEntries(), (Lines{"portdat.1"})) << c.name;
+    }
+
+    // With the fault gone the same rewrite goes through.
+    const std::string path = Put("portdat.1", old);
+    WriteLinesReplacing(path, lines);
+    EXPECT_EQ(ReadAll(path), lines);
+}
+
+TEST_F(TextFileTest, ReplacingInAMissingFolderFails)
+{
+    const std::string path = PathOf("gone/portdat.1");
+    EXPECT_EQ(ErrorText([&] { WriteLinesReplacing(path, {"x"}); }), "File not found");
+    EXPECT_EQ(FolderEntries(), Lines{});
+}
+
+}  // namespace
