@@ -99,6 +99,8 @@ TForm1::~TForm1() {
 
 void TForm1::ConnectFrame() {
     SetCancelButton(ui_->ClearButton);
+    // The lists' one column is far wider than the lists themselves.
+    ui_->SelectedListView->setColumnWidth(0, 1200);
 
     auto* popupMenu = new QMenu(this);
     popupMenu->setObjectName(QStringLiteral("PopupMenu"));
@@ -260,7 +262,10 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
             Guarded([this, press] { Panel6MouseDown(press); });
         return true;
     }
-    if (watched == this && followingMouse_) {
+    if (followingMouse_ && watched->isWidgetType()) {
+        // Wherever the window system delivers the mouse while the window
+        // follows it (to the window when it holds the mouse, else to the
+        // control under it), the window moves with it and stops at the release.
         if (event->type() == QEvent::MouseMove) {
             auto* moveEvent = static_cast<QMouseEvent*>(event);
             move(moveEvent->globalPosition().toPoint() - followOffset_);
