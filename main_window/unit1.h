@@ -86,6 +86,8 @@ private:
     std::unique_ptr<Ui::TForm1> ui_;
     SearchResultsModel* searchResults_ = nullptr;
     std::unique_ptr<FontChoice> fontDialogFont_;
+    // The save dialog's file name: the path last used for the calorie list.
+    std::string saveDialogFileName_;
     bool enterPressedInEdit_ = false;
     bool followingMouse_ = false;
     QPoint followOffset_;

@@ -1,0 +1,99 @@
+// The main window's tally commands: clear, delete and save the chosen
+// portions and their total.
+#include "main_window/unit1.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "main_window/portion_arithmetic.h"
+#include "platform/codepage.h"
+#include "platform/dialogs.h"
+#include "platform/error_handler.h"
+#include "platform/numbers.h"
+#include "platform/text_file.h"
+#include "ui_unit1.h"
+
+void TForm1::ConnectTally()
+{
+    // Esc anywhere in the main window presses "Clear".
+    SetCancelButton(ui_->ClearButton);
+    connect(ui_->ClearButton, &QPushButton::clicked, this,
+            [this] { Guarded([this] { ClearButtonClick(); }); });
+    connect(ui_->DeleteButton, &QPushButton::clicked, this,
+            [this] { Guarded([this] { DeleteButtonClick(); }); });
+    connect(ui_->SaveButton, &QPushButton::clicked, this,
+            [this] { Guarded([this] { SaveButtonClick(); }); });
+}
+
+void TForm1::ClearButtonClick()
+{
+    ui_->ResultMemo->clear();
+    ui_->SelectedListView->clear();
+    ui_->CalorieLabel->setText("0");
+}
+
+void TForm1::DeleteButtonClick()
+{
+    QTreeWidget* list = ui_->SelectedListView;
+    if (list->topLevelItemCount() == 0)
+        return;
+    int index = 0;
+    while (index != list->topLevelItemCount()) {
+        QTreeWidgetItem* item = list->topLevelItem(index);
+        if (!item->isSelected()) {
+            ++index;
+            continue;
+        }
+        const int calories = portion_arithmetic::LineCalories(QStringToAnsi(item->text(0)));
+        const int total = portion_arithmetic::ChangedTotal(
+            StrToInt(QStringToAnsi(ui_->CalorieLabel->text())), -static_cast<std::int64_t>(calories));
+        ui_->CalorieLabel->setText(QString::number(total));
+        delete item;  // the index now names the item that followed
+    }
+}
+
+void TForm1::SaveButtonClick()
+{
+    QTreeWidget* list = ui_->SelectedListView;
+    if (list->topLevelItemCount() == 0)
+        return;
+
+    FileDialogRequest request;
+    request.title = "Save Calorie Data as ...";
+    request.filter = "Text files|*.txt";
+    request.fileName = saveDialogFileName_;
+    request.overwritePrompt = true;
+    request.pathMustExist = true;
+    const std::optional<std::string> chosen = Dialogs::Current().SaveFile(request);
+    if (!chosen)
+        return;
+
+    // A path without any "." (in its folders included) gets ".txt"; the
+    // dialog asked about the name chosen in it, so a file of the completed
+    // name is replaced only when the user agrees.
+    std::string path = *chosen;
+    const bool appended = path.find('.') == std::string::npos;
+    if (appended)
+        path += ".txt";
+    saveDialogFileName_ = path;
+    std::error_code error;
+    if (appended && std::filesystem::exists(path, error) &&
+        !Dialogs::Current().Confirm(path + " already exists.\nDo you want to replace it?"))
+        return;
+
+    std::vector<std::string> lines;
+    lines.reserve(static_cast<size_t>(list->topLevelItemCount()) + 2);
+    lines.push_back("Total Calories : " + QStringToAnsi(ui_->CalorieLabel->text()));
+    lines.emplace_back();
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        lines.push_back(QStringToAnsi(list->topLevelItem(i)->text(0)));
+    // Written to a temporary file that replaces the old one only when
+    // complete, so a failed save leaves the old file whole.
+    WriteLinesReplacing(path, lines);
+}
