@@ -1,5 +1,4 @@
-// TEMPORARY: empty wiring of the search area until unit1_search.cpp defines
-// it (unit1_selection.cpp and unit1_tally.cpp define their own).
+// TEMPORARY: empty wiring of the search area until unit1_search.cpp defines it.
 #include "main_window/unit1.h"
 
 void TForm1::ConnectSearch() {}
