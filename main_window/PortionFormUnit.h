@@ -2,7 +2,6 @@
 // The portion dialog and the portion it shows, shared with the main window.
 #include "platform/form.h"
 
-#include <QAbstractButton>  // completes TForm's button pointers
 #include <memory>
 #include <string>
 
