@@ -222,3 +222,13 @@ int AnsiCompareText(std::string_view a, std::string_view b)
         return accents;
     return CompareMarks(aBegin, pe, bBegin, qe);
 }
+
+std::size_t AnsiSortKey(std::string_view text, unsigned char* key)
+{
+    std::size_t size = 0;
+    for (const char ch : text) {
+        key[size] = kWeights[static_cast<unsigned char>(ch)].primary;
+        size += key[size] != 0;
+    }
+    return size;
+}

@@ -7,3 +7,12 @@
 // only between texts otherwise equal; control characters are ignored; blank,
 // then marks, then other symbols, then digits, then letters.
 int AnsiCompareText(std::string_view a, std::string_view b);
+
+#include <cstddef>
+
+// Writes the first-level key of text to key (room for text.size() bytes) and
+// gives its length: one byte, never 0, for each character that the first
+// level weighs. When the keys of two texts differ, comparing them byte by byte
+// (a key that ends first being less) orders the texts as AnsiCompareText
+// does; when they are equal, AnsiCompareText decides.
+std::size_t AnsiSortKey(std::string_view text, unsigned char* key);

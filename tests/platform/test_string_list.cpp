@@ -2,9 +2,11 @@
 // sort on demand, bulk insertion and the carrying forward of positions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ansi_compare.h"
@@ -29,6 +31,38 @@ void ExpectAscending(const TStringList& list)
     for (int i = 1; i < list.Count(); ++i)
         EXPECT_LT(AnsiCompareText(list[i - 1], list[i]), 0) << list[i - 1] << " | " << list[i];
 }
+
+// Random lines over small alphabets, so that many lines share long starts
+// (across the 16-character steps in which the sort reads them), differ only by
+// case, accents, hyphens or control characters, or are equal.
+class RandomLines {
+public:
+    RandomLines(std::string alphabet, int maxLength, unsigned seed)
+        : alphabet_(std::move(alphabet)), maxLength_(maxLength), random_(seed) {}
+
+    std::string Next()
+    {
+        std::uniform_int_distribution<size_t> pick(0, alphabet_.size() - 1);
+        std::uniform_int_distribution<int> length(0, maxLength_);
+        std::string s;
+        for (int n = length(random_); n > 0; --n)
+            s.push_back(alphabet_[pick(random_)]);
+        return s;
+    }
+
+    Lines Take(int count)
+    {
+        Lines lines;
+        for (int i = 0; i < count; ++i)
+            lines.push_back(Next());
+        return lines;
+    }
+
+private:
+    std::string alphabet_;
+    int maxLength_;
+    std::mt19937 random_;
+};
 
 TEST(StringListSorted, AddInsertsInOrderAndDropsEqualLines)
 {
@@ -130,6 +164,25 @@ TEST(StringListSort, SortsByTheComparison)
     EXPECT_EQ(words.Add("banana"), 2);
 }
 
+TEST(StringListSort, RandomLinesComeOutInOrder)
+{
+    for (const auto& [alphabet, maxLength] :
+         std::vector<std::pair<std::string, int>>{{"aA-\x01\xE1", 40}, {"0123456789,-", 12}}) {
+        RandomLines random(alphabet, maxLength, 11);
+        TStringList list;
+        Lines lines = random.Take(2000);
+        for (const std::string& line : lines)
+            list.Add(line);
+        list.Sort();
+        for (int i = 1; i < list.Count(); ++i)
+            ASSERT_LE(AnsiCompareText(list[i - 1], list[i]), 0) << list[i - 1] << " | " << list[i];
+        Lines sorted = list.Lines();
+        std::sort(sorted.begin(), sorted.end());
+        std::sort(lines.begin(), lines.end());
+        EXPECT_EQ(sorted, lines);  // the same lines, none lost or doubled
+    }
+}
+
 // AddAll must leave exactly what one Add per line leaves, and carry positions
 // forward the same way.
 void ExpectAddAllLikeAdds(const Lines& held, const Lines& added)
@@ -173,24 +226,44 @@ TEST(StringListAddAll, SameAsOneAddPerLine)
 
 TEST(StringListAddAll, SameAsOneAddPerLineOnRandomLines)
 {
-    std::mt19937 random(7);
-    const std::string alphabet = "aAbB-'\xE9\xC9 ,";
-    std::uniform_int_distribution<size_t> pick(0, alphabet.size() - 1);
-    std::uniform_int_distribution<int> length(0, 4);
-    auto text = [&] {
-        std::string s;
-        for (int n = length(random); n > 0; --n)
-            s.push_back(alphabet[pick(random)]);
-        return s;
+    struct Case {
+        std::string alphabet;
+        int maxLength;
+        int held;
+        int added;
     };
-    for (int round = 0; round < 50; ++round) {
-        Lines held, added;
-        for (int i = 0; i < 40; ++i)
-            held.push_back(text());
-        for (int i = 0; i < 60; ++i)
-            added.push_back(text());
-        SCOPED_TRACE(round);
-        ExpectAddAllLikeAdds(held, added);
+    const std::vector<Case> cases = {
+        {"aAbB-'\xE9\xC9 ,", 4, 40, 60},   // more new lines than held ones
+        {"aAbB-'\xE9\xC9 ,", 4, 60, 20},   // fewer
+        {"aA-\x01", 40, 50, 80},             // long shared starts
+        {"aA-\x01", 40, 80, 30},
+        {"9,-", 12, 30, 100},                // score lines
+    };
+    for (const Case& c : cases) {
+        RandomLines random(c.alphabet, c.maxLength, 7);
+        for (int round = 0; round < 30; ++round) {
+            SCOPED_TRACE(testing::Message() << c.alphabet << " " << c.held << "/" << c.added << " round " << round);
+            const Lines held = random.Take(c.held);
+            ExpectAddAllLikeAdds(held, random.Take(c.added));
+        }
+    }
+}
+
+TEST(StringListAddAll, HeldEqualLinesStay)
+{
+    // Switching sorted mode on keeps equal lines already held; adding lines
+    // leaves them all in place, whether few or many lines come.
+    for (const Lines& added : {Lines{"b"}, Lines{"B", "a", "c", "A", "d", "b"}}) {
+        TStringList one;
+        for (const char* line : {"b", "B", "a"})
+            one.Add(line);
+        one.SetSorted(true);
+        TStringList all = one;
+        for (const std::string& line : added)
+            one.Add(line);
+        all.AddAll(added);
+        EXPECT_EQ(all.Lines(), one.Lines());
+        EXPECT_EQ(all.Count(), added.size() == 1 ? 3 : 5);
     }
 }
 
