@@ -130,7 +130,9 @@ void RequireUnsorted(bool sorted)
 void TStringList::Put(int index, std::string line)
 {
     RequireUnsorted(sorted_);
-    lines_.at(static_cast<size_t>(index)) = std::move(line);
+    if (index < 0 || index >= Count())
+        throw EPlatformError("List index out of bounds (" + std::to_string(index) + ")");
+    lines_[static_cast<size_t>(index)] = std::move(line);
 }
 
 int TStringList::Add(std::string line)

@@ -128,6 +128,7 @@ TEST(StringListUnsorted, KeepsOrderAndRepeatedLines)
     EXPECT_EQ(list.Lines(), (Lines{"9799,5", "9999,10", "9999,2"}));
     EXPECT_THROW(list.Delete(3), EPlatformError);
     EXPECT_THROW(list.Insert(4, "x"), EPlatformError);
+    EXPECT_THROW(list.Put(-1, "x"), EPlatformError);
     list.Clear();
     EXPECT_EQ(list.Count(), 0);
 }
