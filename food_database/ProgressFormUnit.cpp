@@ -3,7 +3,6 @@
 #include "ui_ProgressForm.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QProgressBar>
 #include <QThread>
 #include <QWindow>
@@ -11,6 +10,9 @@
 #include <limits>
 
 namespace {
+
+// The least time between two moves of the bar.
+constexpr qint64 kMillisecondsBetweenMoves = 40;
 
 // The reading that follows holds the thread, so the window is given to the
 // window system and painted now, or it would stay blank until the reading
@@ -51,11 +53,12 @@ ProgressBarFeed::ProgressBarFeed(QProgressBar* bar, std::uint64_t fileSize)
     step_ = std::max<std::uint64_t>(1, fileSize / 200);
     bar_->setRange(0, static_cast<int>(fileSize >> shift_));
     bar_->setValue(0);
+    sinceShown_.start();
 }
 
 void ProgressBarFeed::LineRead(std::size_t length) {
     position_ += length;
-    if (position_ - shown_ >= step_) Show();
+    if (position_ - shown_ >= step_ && sinceShown_.elapsed() >= kMillisecondsBetweenMoves) Show();
 }
 
 void ProgressBarFeed::Finish() {
@@ -64,5 +67,6 @@ void ProgressBarFeed::Finish() {
 
 void ProgressBarFeed::Show() {
     shown_ = position_;
+    sinceShown_.start();
     bar_->setValue(static_cast<int>(std::min(position_, maximum_) >> shift_));
 }

@@ -4,6 +4,7 @@
 #include "food_database/portdat_reader.h"
 #include "platform/form.h"
 
+#include <QElapsedTimer>
 #include <cstdint>
 #include <memory>
 
@@ -28,9 +29,10 @@ private:
 };
 
 // Sets the bar's range to 0 .. the file's size and advances it by the length
-// of every line read. The bar is touched only when it moves by at least a
-// two-hundredth of its range, so a long file costs a few hundred updates at
-// most; Finish shows the exact sum of the line lengths.
+// of every line read. A repaint of the bar costs far more than reading a line,
+// so the bar is moved only when it has gone on by at least a two-hundredth of
+// its range and a few hundredths of a second have passed since it last moved;
+// Finish shows the exact sum of the line lengths.
 class ProgressBarFeed : public ReadProgress {
 public:
     ProgressBarFeed(QProgressBar* bar, std::uint64_t fileSize);
@@ -45,4 +47,5 @@ private:
     std::uint64_t step_;
     std::uint64_t position_ = 0;
     std::uint64_t shown_ = 0;
+    QElapsedTimer sinceShown_;
 };

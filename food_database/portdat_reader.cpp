@@ -3,7 +3,6 @@
 #include "platform/text_file.h"
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 

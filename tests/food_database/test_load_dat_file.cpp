@@ -122,7 +122,9 @@ TEST_F(LoadDatFileTest, ProgressWindowUnderTheHourglass) {
     EXPECT_FALSE(watcher.flags & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(watcher.modal);
     EXPECT_EQ(watcher.maximum, 44);
-    EXPECT_EQ(watcher.values, (std::vector<int>{20, 40}));
+    ASSERT_FALSE(watcher.values.empty());
+    EXPECT_EQ(watcher.values.back(), 40);
+    EXPECT_LE(watcher.values.size(), 2u);
     EXPECT_FALSE(ProgressWindowWatcher::AnyProgressWindowLeft());
     EXPECT_FALSE(BusyCursorShown());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
