@@ -1,0 +1,517 @@
+#include "food_search/food_search.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstring>
+#include <numeric>
+#include <utility>
+
+namespace food_search {
+namespace {
+
+constexpr std::array<unsigned char, 256> MakeLowerTable() {
+    std::array<unsigned char, 256> table{};
+    for (int c = 0; c < 256; ++c) {
+        table[static_cast<size_t>(c)] =
+            static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    return table;
+}
+constexpr std::array<unsigned char, 256> kLower = MakeLowerTable();
+
+// Lowers text into buffer (reusing its storage) and gives a view of it. Eight
+// bytes at a time: a byte gets 0x20 added when it lies in 'A'..'Z'.
+std::string_view LowerInto(std::string_view text, std::string& buffer) {
+    buffer.resize(text.size());
+    const char* in = text.data();
+    char* out = buffer.data();
+    size_t i = 0;
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t highs = 0x8080808080808080ULL;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, in + i, 8);
+        const std::uint64_t low7 = word & ~highs;
+        const std::uint64_t aboveZ = low7 + (0x7F - 'Z') * ones;  // high bit: low7 > 'Z'
+        const std::uint64_t fromA = low7 + (0x80 - 'A') * ones;   // high bit: low7 >= 'A'
+        const std::uint64_t upper = ~word & (fromA ^ aboveZ) & highs;
+        word |= upper >> 2;
+        std::memcpy(out + i, &word, 8);
+    }
+    for (; i < text.size(); ++i) out[i] = static_cast<char>(kLower[static_cast<unsigned char>(in[i])]);
+    return buffer;
+}
+
+std::string PositionText(int position) { return std::to_string(position); }
+
+std::string CandidateLine(int score, std::string_view positionText) {
+    std::string line = std::to_string(score);
+    line += ',';
+    line.append(positionText);
+    return line;
+}
+
+// The score of a candidate line: the whole number before its first comma.
+int ScoreOfLine(std::string_view line) {
+    const size_t comma = line.find(',');
+    const std::string_view text = line.substr(0, comma);
+    int score = 0;
+    std::from_chars(text.data(), text.data() + text.size(), score);
+    return score;
+}
+
+// A key that orders candidate lines as the list's comparison does. For text
+// made of digits and commas that comparison goes character by character with
+// the comma before every digit and a line before every longer line it begins.
+// Each character takes four bits, the first one the highest, unused ones zero:
+// comma 1, digits 2 to 11. Gives false for a line the key cannot carry (more
+// than 16 characters, a "-", any other character); those lines are left to
+// the list's own sort.
+bool PackKey(std::string_view line, std::uint64_t& key) {
+    if (line.empty() || line.size() > 16) return false;
+    std::uint64_t packed = 0;
+    bool valid = true;
+    for (const char c : line) {
+        const unsigned digit = static_cast<unsigned char>(c) - static_cast<unsigned>('0');
+        valid &= digit < 10 || c == ',';
+        packed = packed << 4 | (digit < 10 ? digit + 2 : 1);
+    }
+    key = packed << (4 * (16 - line.size()));
+    return valid;
+}
+
+std::string UnpackKey(std::uint64_t key) {
+    char text[16];
+    size_t length = 0;
+    for (; length < 16; ++length, key <<= 4) {
+        const auto code = static_cast<unsigned>(key >> 60);
+        if (code == 0) break;
+        text[length] = code == 1 ? ',' : static_cast<char>('0' + code - 2);
+    }
+    return std::string(text, length);
+}
+
+// Reads the lines just ahead of a walk into the cache, so the walk does not
+// wait for each one in turn.
+constexpr int kPrefetchDistance = 8;
+void PrefetchLine(const TStringList& list, int index) {
+    if (index < list.Count()) __builtin_prefetch(list[index].data());
+}
+
+}  // namespace
+
+std::string LowerAZ(std::string_view text) {
+    std::string lowered;
+    LowerInto(text, lowered);
+    return lowered;
+}
+
+std::string_view NameOf(std::string_view line) { return line.substr(0, line.find('*')); }
+
+bool Contains(std::string_view text, std::string_view part) {
+    return !part.empty() && text.find(part) != std::string_view::npos;
+}
+
+int PositionOfLine(std::string_view line) {
+    const size_t comma = line.find(',');
+    if (comma == std::string_view::npos) return -1;
+    int position = -1;
+    std::from_chars(line.data() + comma + 1, line.data() + line.size(), position);
+    return position;
+}
+
+std::vector<int> PositionsOf(const TStringList& candidates) {
+    std::vector<int> positions;
+    positions.reserve(static_cast<size_t>(candidates.Count()));
+    for (const std::string& line : candidates.Lines()) positions.push_back(PositionOfLine(line));
+    return positions;
+}
+
+FoodSearch::FoodSearch(TStringList& searchTerms, TStringList& candidateList, TStringList& minusWords,
+                       const TStringList& foodList, bool everyWord, MessageSink showMessage,
+                       SearchMethod method)
+    : searchTerms_(searchTerms),
+      candidateList_(candidateList),
+      minusWords_(minusWords),
+      foodList_(foodList),
+      everyWord_(everyWord),
+      showMessage_(std::move(showMessage)),
+      method_(method) {}
+
+void FoodSearch::ShowMessage(const std::string& text) {
+    if (showMessage_) showMessage_(text);
+}
+
+std::string_view FoodSearch::LowerNameAt(int position) {
+    if (!nameSpans_.empty()) {
+        const auto [offset, lengthAndOne] = nameSpans_[static_cast<size_t>(position)];
+        if (lengthAndOne != 0) return std::string_view(names_).substr(offset, lengthAndOne - 1);
+    }
+    return LowerInto(NameOf(foodList_[position]), nameBuffer_);
+}
+
+void FoodSearch::KeepName(int position, std::string_view loweredName) {
+    if (nameSpans_.empty()) nameSpans_.assign(static_cast<size_t>(foodList_.Count()), {0, 0});
+    auto& span = nameSpans_[static_cast<size_t>(position)];
+    if (span.second != 0) return;
+    span = {static_cast<std::uint32_t>(names_.size()), static_cast<std::uint32_t>(loweredName.size() + 1)};
+    names_.append(loweredName);
+}
+
+SearchOutcome FoodSearch::DoSearch(std::string_view text, const SearchFrontEnd& frontEnd) {
+    SearchOutcome outcome;
+    const auto fail = [&](SearchResult result, const char* message) {
+        outcome.result = result;
+        outcome.message = message;
+    };
+    if (text.empty()) {
+        fail(SearchResult::EmptyBox, kEmptyBoxMessage);
+        ShowMessage(outcome.message);
+        return outcome;
+    }
+    if (frontEnd.startBusy) frontEnd.startBusy();
+
+    // Ends the search on every road from here: normal cursor, then the terms
+    // and minus words emptied.
+    struct EndOfSearch {
+        const SearchFrontEnd& frontEnd;
+        TStringList& searchTerms;
+        TStringList& minusWords;
+        ~EndOfSearch() {
+            if (frontEnd.endBusy) frontEnd.endBusy();
+            searchTerms.Clear();
+            minusWords.Clear();
+        }
+    } endOfSearch{frontEnd, searchTerms_, minusWords_};
+
+    DoSearchInit();
+    if (frontEnd.clearShownResults) frontEnd.clearShownResults();
+
+    std::string searchText(text);
+    const bool parsed = parseSearchTerms(searchText);
+    if (searchText.size() != text.size()) {
+        outcome.writtenBack = searchText;
+        if (frontEnd.writeBackText) frontEnd.writeBackText(searchText);
+    }
+    if (!parsed) {
+        fail(SearchResult::BlanksOnly, kBlanksOnlyMessage);
+        return outcome;
+    }
+    if (!CheckForMinusWords()) {
+        fail(SearchResult::OnlyMinusWords, kOnlyMinusWordsMessage);
+        return outcome;
+    }
+    LoadSearchStringListbySearchTerms();
+    if (candidateList_.Count() == 0) {
+        fail(SearchResult::NoEntries, kNoEntriesMessage);
+        ShowMessage(outcome.message);
+        return outcome;
+    }
+    if (minusWords_.Count() > 0) {
+        EliminateMinusWords();
+        if (candidateList_.Count() == 0) {
+            fail(SearchResult::MinusWordsRemovedAll, kMinusWordsRemovedAllMessage);
+            ShowMessage(outcome.message);
+            return outcome;
+        }
+    }
+    RelevanceSortingArray();
+    if (candidateList_.Count() == 0) {
+        fail(SearchResult::EveryWordRemovedAll, kEveryWordRemovedAllMessage);
+        return outcome;
+    }
+    SortCandidates();
+    outcome.result = SearchResult::Hits;
+    outcome.positions = PositionsOf(candidateList_);
+    if (frontEnd.showHits) frontEnd.showHits();
+    return outcome;
+}
+
+void FoodSearch::DoSearchInit() {
+    searchTerms_.Clear();
+    minusWords_.Clear();
+    candidateList_.Clear();
+    takenLines_ = -1;
+}
+
+bool FoodSearch::parseSearchTerms(std::string& text) {
+    const size_t last = text.find_last_not_of(' ');
+    if (last == std::string::npos) {
+        ShowMessage(kBlanksOnlyMessage);
+        return false;
+    }
+    text.erase(last + 1);
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t begin = text.find_first_not_of(' ', at);
+        if (begin == std::string::npos) break;
+        size_t end = text.find(' ', begin);
+        if (end == std::string::npos) end = text.size();
+        searchTerms_.Add(text.substr(begin, end - begin));
+        at = end;
+    }
+    return true;
+}
+
+bool FoodSearch::CheckForMinusWords() {
+    std::vector<std::string> kept;
+    for (const std::string& term : searchTerms_.Lines()) {
+        if (!term.empty() && term[0] == '-') {
+            minusWords_.Add(term);
+        } else {
+            kept.push_back(term);
+        }
+    }
+    if (kept.size() != static_cast<size_t>(searchTerms_.Count())) {
+        searchTerms_.Clear();
+        for (std::string& term : kept) searchTerms_.Add(std::move(term));
+    }
+    if (searchTerms_.Count() == 0) {
+        ShowMessage(kOnlyMinusWordsMessage);
+        return false;
+    }
+    return true;
+}
+
+void FoodSearch::LoadSearchStringListbySearchTerms() {
+    takenLines_ = -1;
+    std::vector<std::string> terms;
+    for (const std::string& term : searchTerms_.Lines()) terms.push_back(LowerAZ(term));
+    if (method_ == SearchMethod::Direct) {
+        for (const std::string& term : terms) LoadSearchStringList(term);
+        return;
+    }
+    CollectAllTermsInOneWalk(terms);
+}
+
+// The same lines as one walk per term: an entry that is not yet a candidate
+// joins with the first term its NAME contains, and within one term the
+// entries keep the food list's order.
+void FoodSearch::CollectAllTermsInOneWalk(const std::vector<std::string>& terms) {
+    if (terms.empty()) return;
+    SyncTaken();
+    std::vector<std::vector<std::string>> found(terms.size());
+    const int count = foodList_.Count();
+    for (int position = 0; position < count; ++position) {
+        PrefetchLine(foodList_, position + kPrefetchDistance);
+        if (taken_[static_cast<size_t>(position)]) continue;
+        const std::string_view name = LowerInto(NameOf(foodList_[position]), nameBuffer_);
+        for (size_t term = 0; term < terms.size(); ++term) {
+            if (!Contains(name, terms[term])) continue;
+            found[term].push_back(CandidateLine(kStartScore, PositionText(position)));
+            taken_[static_cast<size_t>(position)] = true;
+            KeepName(position, name);
+            break;
+        }
+    }
+    std::vector<std::string> lines = std::move(found[0]);
+    for (size_t term = 1; term < found.size(); ++term) {
+        lines.insert(lines.end(), std::make_move_iterator(found[term].begin()),
+                     std::make_move_iterator(found[term].end()));
+    }
+    takenLines_ += static_cast<int>(lines.size());
+    candidateList_.AddAll(std::move(lines));
+}
+
+void FoodSearch::SyncTaken() {
+    if (takenLines_ == candidateList_.Count() &&
+        taken_.size() == static_cast<size_t>(foodList_.Count())) {
+        return;
+    }
+    taken_.assign(static_cast<size_t>(foodList_.Count()), false);
+    for (const std::string& line : candidateList_.Lines()) {
+        const int position = PositionOfLine(line);
+        if (position >= 0 && position < foodList_.Count()) taken_[static_cast<size_t>(position)] = true;
+    }
+    takenLines_ = candidateList_.Count();
+}
+
+bool FoodSearch::TakenDirect(std::string_view positionText) const {
+    for (const std::string& line : candidateList_.Lines()) {
+        const size_t comma = line.find(',');
+        const std::string_view linePosition =
+            comma == std::string::npos ? std::string_view() : std::string_view(line).substr(comma + 1);
+        if (linePosition == positionText) return true;
+    }
+    return false;
+}
+
+bool FoodSearch::DupeCheck(std::string_view positionText) {
+    if (method_ == SearchMethod::Direct) return TakenDirect(positionText);
+    int position = -1;
+    const auto [end, error] =
+        std::from_chars(positionText.data(), positionText.data() + positionText.size(), position);
+    // Only the canonical text of a position in the food list can be in the set.
+    if (error != std::errc() || end != positionText.data() + positionText.size() || position < 0 ||
+        position >= foodList_.Count() || PositionText(position) != positionText) {
+        return TakenDirect(positionText);
+    }
+    SyncTaken();
+    return taken_[static_cast<size_t>(position)];
+}
+
+void FoodSearch::LoadSearchStringList(std::string_view term) {
+    if (term.empty()) return;
+    const int count = foodList_.Count();
+    if (method_ == SearchMethod::Direct) {
+        for (int position = 0; position < count; ++position) {
+            if (!Contains(LowerNameAt(position), term)) continue;
+            const std::string text = PositionText(position);
+            if (!TakenDirect(text)) candidateList_.Add(CandidateLine(kStartScore, text));
+        }
+        return;
+    }
+    SyncTaken();
+    std::vector<std::string> found;
+    for (int position = 0; position < count; ++position) {
+        PrefetchLine(foodList_, position + kPrefetchDistance);
+        if (taken_[static_cast<size_t>(position)]) continue;
+        const std::string_view name = LowerInto(NameOf(foodList_[position]), nameBuffer_);
+        if (!Contains(name, term)) continue;
+        found.push_back(CandidateLine(kStartScore, PositionText(position)));
+        taken_[static_cast<size_t>(position)] = true;
+        KeepName(position, name);
+    }
+    // Appended in one step, as Add would one by one.
+    takenLines_ += static_cast<int>(found.size());
+    candidateList_.AddAll(std::move(found));
+}
+
+template <class Keep>
+void FoodSearch::KeepCandidates(Keep keep) {
+    if (method_ == SearchMethod::Direct) {
+        int index = 0;
+        while (index < candidateList_.Count()) {
+            if (keep(PositionOfLine(candidateList_[index]))) {
+                ++index;
+            } else {
+                candidateList_.Delete(index);
+            }
+        }
+        return;
+    }
+    std::vector<std::string> kept;
+    kept.reserve(static_cast<size_t>(candidateList_.Count()));
+    for (const std::string& line : candidateList_.Lines()) {
+        if (keep(PositionOfLine(line))) kept.push_back(line);
+    }
+    if (kept.size() == static_cast<size_t>(candidateList_.Count())) return;
+    candidateList_.Clear();
+    candidateList_.AddAll(std::move(kept));
+}
+
+void FoodSearch::EliminateMinusWords() {
+    for (int i = 0; i < minusWords_.Count(); ++i) {
+        const std::string& word = minusWords_[i];
+        minusWords_.Put(i, LowerAZ(std::string_view(word).substr(word.empty() ? 0 : 1)));
+    }
+    if (method_ == SearchMethod::Direct) {
+        for (int i = 0; i < minusWords_.Count() && candidateList_.Count() > 0; ++i) {
+            const std::string word = minusWords_[i];
+            KeepCandidates([&](int position) { return !Contains(LowerNameAt(position), word); });
+        }
+        return;
+    }
+    // One walk for all minus words: a line goes when its NAME contains any of
+    // them, which leaves the same lines as one walk per word.
+    KeepCandidates([&](int position) {
+        const std::string_view name = LowerNameAt(position);
+        for (const std::string& word : minusWords_.Lines()) {
+            if (Contains(name, word)) return false;
+        }
+        return true;
+    });
+}
+
+int FoodSearch::CountContainedTerms(std::string_view name) const {
+    int contained = 0;
+    for (const std::string& term : searchTerms_.Lines()) {
+        if (Contains(name, term)) ++contained;
+    }
+    return contained;
+}
+
+void FoodSearch::RelevanceSortingArray() {
+    for (int i = 0; i < searchTerms_.Count(); ++i) searchTerms_.Put(i, LowerAZ(searchTerms_[i]));
+    std::string searchPhrase;
+    for (int i = 0; i < searchTerms_.Count(); ++i) {
+        if (i > 0) searchPhrase += ' ';
+        searchPhrase += searchTerms_[i];
+    }
+    const int k = searchTerms_.Count();
+    if (k >= 2 && everyWord_) BooleanAndcheck();
+    if (candidateList_.Count() == 0) {
+        ShowMessage(kEveryWordRemovedAllMessage);
+        return;
+    }
+    if (k == 1) {
+        FirstWordCheck();
+    } else if (k >= 2) {
+        UniqueWordCount();
+        ExactPhraseMatch(searchPhrase);
+    }
+}
+
+void FoodSearch::BooleanAndcheck() {
+    const int k = searchTerms_.Count();
+    KeepCandidates([&](int position) { return CountContainedTerms(LowerNameAt(position)) == k; });
+}
+
+template <class Amount>
+void FoodSearch::LowerScores(Amount amount) {
+    const int count = candidateList_.Count();
+    for (int index = 0; index < count; ++index) {
+        const std::string& line = candidateList_[index];
+        const int lowerBy = amount(PositionOfLine(line));
+        if (lowerBy == 0) continue;
+        const size_t comma = line.find(',');
+        candidateList_.Put(index, CandidateLine(ScoreOfLine(line) - lowerBy,
+                                                std::string_view(line).substr(comma + 1)));
+    }
+}
+
+void FoodSearch::FirstWordCheck() {
+    if (searchTerms_.Count() == 0) return;
+    const std::string term = searchTerms_[0];
+    LowerScores([&](int position) {
+        const std::string_view name = LowerNameAt(position);
+        return !term.empty() && name.substr(0, term.size()) == term ? 200 : 0;
+    });
+}
+
+void FoodSearch::UniqueWordCount() {
+    LowerScores([&](int position) {
+        const int contained = CountContainedTerms(LowerNameAt(position));
+        return contained >= 2 ? 100 * contained : 0;
+    });
+}
+
+void FoodSearch::ExactPhraseMatch(std::string_view searchPhrase) {
+    const std::string phrase(searchPhrase);
+    LowerScores([&](int position) { return Contains(LowerNameAt(position), phrase) ? 200 : 0; });
+}
+
+void FoodSearch::SortCandidates() {
+    if (method_ == SearchMethod::Direct) {
+        candidateList_.Sort();
+        return;
+    }
+    // No two lines are equal (each carries its own position), so each key
+    // stands for exactly one line and gives it back.
+    std::vector<std::uint64_t> keys(static_cast<size_t>(candidateList_.Count()));
+    for (size_t index = 0; index < keys.size(); ++index) {
+        if (!PackKey(candidateList_[static_cast<int>(index)], keys[index])) {
+            candidateList_.Sort();
+            return;
+        }
+    }
+    std::sort(keys.begin(), keys.end());
+    std::vector<std::string> sorted;
+    sorted.reserve(keys.size());
+    for (const std::uint64_t key : keys) sorted.push_back(UnpackKey(key));
+    candidateList_.Clear();
+    candidateList_.AddAll(std::move(sorted));
+}
+
+}  // namespace food_search

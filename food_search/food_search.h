@@ -1,0 +1,183 @@
+#pragma once
+// The food search without a window: the search text is split into terms and
+// minus words, the entries of the food list whose NAME contains a term become
+// candidates, candidates with a minus word are dropped, the rest are filtered
+// (every word), scored and ordered.
+//
+// The work lists are text line lists:
+//   SearchTerms    the words of the search text that do not begin with "-"
+//   MinusWords     the words that do
+//   CandidateList  one line per candidate: "<score>,<position>", the score
+//                  starting at 9999 and lowered for more relevant hits, the
+//                  position the entry's index in the food list
+// The food list is only read.
+#include "platform/string_list.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace food_search {
+
+// The search's own messages, shown in a plain message box.
+inline constexpr const char* kEmptyBoxMessage =
+    "Enter Search terms into the Box to the left of the Search Button";
+inline constexpr const char* kBlanksOnlyMessage =
+    "Enter Search Terms into the box to left of the Search button.";
+inline constexpr const char* kOnlyMinusWordsMessage =
+    "Error : At least one search term must not begin with the minus sign";
+inline constexpr const char* kNoEntriesMessage =
+    "No entries were found that matched your Search Terms.  Check your spelling, or try another Search.";
+inline constexpr const char* kMinusWordsRemovedAllMessage =
+    "No entries were found that matched your Search Terms and which did not contain the words you "
+    "specified using the minus sign.";
+inline constexpr const char* kEveryWordRemovedAllMessage =
+    "No results were found that matched all your search terms.  You can uncheck the box to repeat the "
+    "search to allow partial matches of the words on your list.";
+
+// The score every candidate starts with.
+inline constexpr int kStartScore = 9999;
+
+// A to Z become a to z; every other byte (the upper half included) stays.
+std::string LowerAZ(std::string_view text);
+// The NAME of a food list line: its text before the first "*" (the whole line
+// when it holds none).
+std::string_view NameOf(std::string_view line);
+// The plain substring test: the empty text is contained in nothing.
+bool Contains(std::string_view text, std::string_view part);
+// The FoodPosition of a candidate line: the decimal number after its first
+// comma.
+int PositionOfLine(std::string_view line);
+// The positions of all lines, in list order.
+std::vector<int> PositionsOf(const TStringList& candidates);
+
+// How the candidates are kept apart and ordered. Both give the same lines in
+// the same order. Direct is the plain way: a scan of the candidates for every
+// new candidate, each score rewritten step by step, the list's own sort. Fast
+// keeps a set of the positions already taken and orders the lines by a packed
+// key; it costs the size of the food list plus hits x log(hits).
+enum class SearchMethod { Fast, Direct };
+
+// How one search ended.
+enum class SearchResult {
+    EmptyBox,               // nothing typed: nothing else happened
+    BlanksOnly,             // kBlanksOnlyMessage
+    OnlyMinusWords,         // kOnlyMinusWordsMessage
+    NoEntries,              // kNoEntriesMessage
+    MinusWordsRemovedAll,   // kMinusWordsRemovedAllMessage
+    EveryWordRemovedAll,    // kEveryWordRemovedAllMessage
+    Hits,                   // CandidateList holds the ranked lines
+};
+
+struct SearchOutcome {
+    SearchResult result = SearchResult::EmptyBox;
+    // The message shown, empty for hits.
+    std::string message;
+    // The text written back into the search box (it ended in a blank).
+    std::optional<std::string> writtenBack;
+    // The ranked FoodPositions (hits only).
+    std::vector<int> positions;
+};
+
+// What a search asks of the window around it. Every hook may be left empty.
+struct SearchFrontEnd {
+    // From here on the busy cursor is shown (runs after the empty-box test).
+    std::function<void()> startBusy;
+    // The results and the result text shown so far are to be emptied.
+    std::function<void()> clearShownResults;
+    // The search text without its trailing blanks, to put back in the box.
+    std::function<void(const std::string& text)> writeBackText;
+    // CandidateList holds the ranked hits: list them.
+    std::function<void()> showHits;
+    // The search ends: back to the normal cursor.
+    std::function<void()> endBusy;
+};
+
+// Shows a message and returns when the user has closed it.
+using MessageSink = std::function<void(const std::string& text)>;
+
+class FoodSearch {
+public:
+    FoodSearch(TStringList& searchTerms, TStringList& candidateList, TStringList& minusWords,
+               const TStringList& foodList, bool everyWord, MessageSink showMessage,
+               SearchMethod method = SearchMethod::Fast);
+
+    // One whole search of the given search text (code page 1252).
+    SearchOutcome DoSearch(std::string_view text, const SearchFrontEnd& frontEnd = {});
+
+    // Empties the three work lists.
+    void DoSearchInit();
+    // Checks the search text, cuts its trailing blanks (text is changed in
+    // place) and fills SearchTerms with its words as typed. False after the
+    // message for a text of blanks only.
+    bool parseSearchTerms(std::string& text);
+    // Moves the terms that begin with "-" to MinusWords. False after its
+    // message when no term is left.
+    bool CheckForMinusWords();
+
+    // Candidates of every term, in the order of SearchTerms.
+    void LoadSearchStringListbySearchTerms();
+    // Candidates of one lower-cased term, in food list order, each entry once.
+    void LoadSearchStringList(std::string_view term);
+    // True when a line of CandidateList carries this position (decimal text).
+    bool DupeCheck(std::string_view positionText);
+    // Drops the candidates whose NAME contains a minus word; MinusWords is
+    // rewritten without the "-" and lower-cased.
+    void EliminateMinusWords();
+
+    // Lower-cases SearchTerms, filters (every word, from two terms on, when
+    // asked for) and scores. Shows its message when the filter left nothing.
+    void RelevanceSortingArray();
+    void BooleanAndcheck();
+    void FirstWordCheck();
+    void UniqueWordCount();
+    void ExactPhraseMatch(std::string_view searchPhrase);
+    // Orders CandidateList as the list's sort orders whole lines.
+    void SortCandidates();
+
+private:
+    void ShowMessage(const std::string& text);
+    // The lower-cased NAME of the entry at a position; valid until the next
+    // call.
+    std::string_view LowerNameAt(int position);
+    // Keeps the lower-cased NAME of a new candidate.
+    void KeepName(int position, std::string_view loweredName);
+    // Candidates of all terms in one walk over the food list.
+    void CollectAllTermsInOneWalk(const std::vector<std::string>& terms);
+    // Brings the set of taken positions in line with CandidateList.
+    void SyncTaken();
+    bool TakenDirect(std::string_view positionText) const;
+    // Keeps the lines for which keep(position) is true, in their order.
+    template <class Keep>
+    void KeepCandidates(Keep keep);
+    // Lowers the score of the lines whose position gets an amount.
+    template <class Amount>
+    void LowerScores(Amount amount);
+    int CountContainedTerms(std::string_view name) const;
+
+    TStringList& searchTerms_;
+    TStringList& candidateList_;
+    TStringList& minusWords_;
+    const TStringList& foodList_;
+    bool everyWord_;
+    MessageSink showMessage_;
+    SearchMethod method_;
+
+    // Fast method: taken_[p] is true when a candidate line carries position p;
+    // takenLines_ is the number of lines the set stands for.
+    std::vector<bool> taken_;
+    int takenLines_ = -1;
+    // Fast method: the lower-cased NAMEs of the candidates, made once when an
+    // entry becomes a candidate and kept side by side in names_, so the later
+    // steps need not go back to the food list. nameSpans_[p] is the offset and
+    // the length + 1 of the NAME at position p in names_ (0: not kept). The
+    // food list does not change while a search runs.
+    std::string names_;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> nameSpans_;
+    std::string nameBuffer_;
+};
+
+}  // namespace food_search

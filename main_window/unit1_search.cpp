@@ -1,0 +1,139 @@
+// The main window's search: the search box and button start it, the search
+// logic (food_search/) ranks the entries, the result list shows them.
+#include "main_window/unit1.h"
+
+#include "food_database/EditFormUnit.h"
+#include "food_search/food_search.h"
+#include "main_window/search_results_model.h"
+#include "platform/busy_cursor.h"
+#include "platform/codepage.h"
+#include "platform/dialogs.h"
+#include "platform/error_handler.h"
+#include "platform/key_hooks.h"
+#include "ui_unit1.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+
+#include <optional>
+
+namespace {
+
+// The key code of Enter as the key-up handler takes it.
+constexpr int kEnterKeyCode = 13;
+
+bool IsEnterKey(int qtKey) { return qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter; }
+
+// Notes whether the Enter whose release reaches the search box was pressed in
+// it: a release alone (the press closed a message box, or went to another
+// control) starts no search.
+class EnterPressWatcher : public QObject {
+public:
+    EnterPressWatcher(QObject* box, bool& enterPressed) : QObject(box), enterPressed_(enterPressed) {
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            if (IsEnterKey(static_cast<QKeyEvent*>(event)->key())) enterPressed_ = true;
+        } else if (event->type() == QEvent::FocusOut) {
+            enterPressed_ = false;
+        }
+        return false;
+    }
+
+private:
+    bool& enterPressed_;
+};
+
+void ShowSearchMessage(const std::string& text) { Dialogs::Current().ShowMessage(text); }
+
+food_search::FoodSearch SearchOverWorkLists(bool everyWord) {
+    return food_search::FoodSearch(*unit1::SearchTerms, *unit1::CandidateList, *unit1::MinusWords,
+                                   *EditFormUnit::FoodList, everyWord, ShowSearchMessage);
+}
+
+// The box's text without its trailing blanks. Trimmed from the box's own text,
+// so characters that code page 1252 lacks stay as the user typed them.
+QString WithoutTrailingBlanks(QString text) {
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == QLatin1Char(' ')) --end;
+    text.truncate(end);
+    return text;
+}
+
+}  // namespace
+
+void TForm1::ConnectSearch() {
+    searchResults_ = new SearchResultsModel(this);
+    ui_->SearchListView->setModel(searchResults_);
+    // Every row is one line of text: the view need not measure each one.
+    ui_->SearchListView->setUniformRowHeights(true);
+
+    connect(ui_->SearchButton, &QAbstractButton::clicked, this, [this] { Guarded([this] { SearchButtonClick(); }); });
+
+    new EnterPressWatcher(ui_->Edit, enterPressedInEdit_);
+    SetOnKeyUp(ui_->Edit, [this](const KeyRelease& release) {
+        if (!IsEnterKey(release.key)) {
+            EditKeyUp(release.key);
+            return;
+        }
+        // Holding Enter down searches once, at the last release.
+        if (release.autoRepeat || !enterPressedInEdit_) return;
+        enterPressedInEdit_ = false;
+        EditKeyUp(kEnterKeyCode);
+    });
+}
+
+void TForm1::EditKeyUp(int key) {
+    if (key == kEnterKeyCode) DoSearch();
+}
+
+void TForm1::SearchButtonClick() { DoSearch(); }
+
+void TForm1::DoSearch() {
+    std::optional<BusyCursor> busy;
+    food_search::SearchFrontEnd frontEnd;
+    frontEnd.startBusy = [&busy] { busy.emplace(); };
+    frontEnd.clearShownResults = [this] { DoSearchInit(); };
+    frontEnd.writeBackText = [this](const std::string&) {
+        ui_->Edit->setText(WithoutTrailingBlanks(ui_->Edit->text()));
+    };
+    frontEnd.showHits = [this] { DisplaySearchResultsOnListViewArray(); };
+    frontEnd.endBusy = [&busy] {
+        if (busy) busy->Restore();
+    };
+    SearchOverWorkLists(ui_->AndCheckBox->isChecked()).DoSearch(QStringToAnsi(ui_->Edit->text()), frontEnd);
+}
+
+void TForm1::DoSearchInit() {
+    unit1::SearchTerms->Clear();
+    unit1::MinusWords->Clear();
+    unit1::CandidateList->Clear();
+    if (searchResults_->rowCount() > 0) {
+        Deletepointers();
+        searchResults_->Clear();
+    }
+    ui_->ResultMemo->clear();
+}
+
+bool TForm1::parseSearchTerms() {
+    std::string text = QStringToAnsi(ui_->Edit->text());
+    const size_t typed = text.size();
+    const bool parsed = SearchOverWorkLists(ui_->AndCheckBox->isChecked()).parseSearchTerms(text);
+    if (text.size() != typed) ui_->Edit->setText(WithoutTrailingBlanks(ui_->Edit->text()));
+    return parsed;
+}
+
+bool TForm1::CheckForMinusWords() { return SearchOverWorkLists(ui_->AndCheckBox->isChecked()).CheckForMinusWords(); }
+
+void TForm1::DisplaySearchResultsOnListViewArray() {
+    searchResults_->SetFoodList(EditFormUnit::FoodList);
+    searchResults_->SetPositions(food_search::PositionsOf(*unit1::CandidateList));
+}
+
+void TForm1::Deletepointers() {
+    // The rows keep their positions in the model itself, which frees them when
+    // the rows are removed; there is nothing to release row by row.
+}

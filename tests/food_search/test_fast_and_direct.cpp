@@ -1,0 +1,154 @@
+// The fast search gives the same lines, in the same order, with the same
+// messages, as the direct way, on many searches over the built-in table and
+// user lines.
+#include "food_database/Unit2.h"
+#include "search_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace food_search;
+using namespace search_test;
+
+namespace {
+
+// The built-in table plus user lines with capitals, hyphens and letters of
+// the upper half of the code page, in one sorted list as at start-up.
+const TStringList& Foods() {
+    static const TStringList foods = [] {
+        TStringList list;
+        list.SetSorted(true);
+        std::vector<std::string> lines;
+        for (int i = 0; i < Unit2::BuiltInFoodTableCount(); ++i) lines.emplace_back(Unit2::BuiltInFoodTableRow(i));
+        const std::vector<std::string> user = {
+            "Cr\xE8me fra\xEE" "che*1*cup*100*50", "CR\xC8ME BR\xDBL\xC9" "E*1*cup*100*50",
+            "EGG-NOG, HOMEMADE*1*cup*100*50",      "peanut-butter cups*1*oz*28*500",
+            "Salad  egg*1*cup*100*50",             "Apple pie, piece*1*piece*125*237",
+        };
+        lines.insert(lines.end(), user.begin(), user.end());
+        list.AddAll(std::move(lines));
+        return list;
+    }();
+    return foods;
+}
+
+// Random search texts made of pieces of NAMEs: terms of one to seven
+// characters in any case, repeats, minus words, extra blanks.
+std::vector<std::string> SearchTexts(int count) {
+    std::mt19937 random(20240611);
+    const TStringList& foods = Foods();
+    const auto pick = [&](int below) { return static_cast<int>(random() % static_cast<unsigned>(below)); };
+    const auto piece = [&](int shortest) {
+        const std::string name(NameOf(foods[pick(foods.Count())]));
+        const int length = std::min<int>(shortest + pick(6), static_cast<int>(name.size()));
+        std::string term = name.substr(static_cast<size_t>(pick(static_cast<int>(name.size()) - length + 1)),
+                                       static_cast<size_t>(length));
+        for (char& c : term) {
+            if (c == ' ') c = 'e';
+            if (pick(3) == 0 && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        }
+        return term;
+    };
+    std::vector<std::string> texts = {"a", "e -a", "egg", "peanut butter", "butter peanut", "salt butter peanut",
+                                      "cr\xE8me", "CR\xC8ME", "egg-nog", "apple -pie -", "xyzzy", "egg xyzzy"};
+    while (static_cast<int>(texts.size()) < count) {
+        std::string text;
+        const int terms = 1 + pick(4);
+        for (int t = 0; t < terms; ++t) {
+            if (t > 0 || pick(4) == 0) text += std::string(1 + static_cast<size_t>(pick(3)), ' ');
+            if (pick(5) == 0) text += '-';
+            text += piece(pick(10) == 0 ? 1 : 3);
+        }
+        if (pick(4) == 0) text += "  ";
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+TEST(FastAndDirect, WholeSearchesGiveTheSameOutcome) {
+    int hits = 0;
+    for (const std::string& text : SearchTexts(120)) {
+        for (const bool everyWord : {true, false}) {
+            SCOPED_TRACE("text \"" + text + "\" every word " + std::to_string(everyWord));
+            SearchRun fast(Foods());
+            SearchRun direct(Foods());
+            fast.everyWord = direct.everyWord = everyWord;
+            direct.method = SearchMethod::Direct;
+            const SearchOutcome fastOutcome = fast.Run(text);
+            const SearchOutcome directOutcome = direct.Run(text);
+            ASSERT_EQ(fastOutcome.result, directOutcome.result);
+            EXPECT_EQ(fastOutcome.message, directOutcome.message);
+            EXPECT_EQ(fastOutcome.writtenBack, directOutcome.writtenBack);
+            ASSERT_EQ(fastOutcome.positions, directOutcome.positions);
+            ASSERT_EQ(LinesOf(fast.candidateList), LinesOf(direct.candidateList));
+            EXPECT_EQ(fast.calls, direct.calls);
+            if (fastOutcome.result == SearchResult::Hits) ++hits;
+        }
+    }
+    EXPECT_GT(hits, 60) << "the texts should often find something";
+}
+
+// Step by step: the same lines after every routine, and the same answers of
+// the duplicate test for every position during the collection.
+TEST(FastAndDirect, EveryStepLeavesTheSameLines) {
+    for (const std::string& text : SearchTexts(40)) {
+        SCOPED_TRACE("text \"" + text + "\"");
+        SearchRun fast(Foods());
+        SearchRun direct(Foods());
+        direct.method = SearchMethod::Direct;
+        FoodSearch fastSearch = fast.Search();
+        FoodSearch directSearch = direct.Search();
+        std::string fastText = text;
+        std::string directText = text;
+        if (!fastSearch.parseSearchTerms(fastText) || !fastSearch.CheckForMinusWords()) continue;
+        ASSERT_TRUE(directSearch.parseSearchTerms(directText));
+        ASSERT_TRUE(directSearch.CheckForMinusWords());
+
+        fastSearch.LoadSearchStringListbySearchTerms();
+        directSearch.LoadSearchStringListbySearchTerms();
+        ASSERT_EQ(LinesOf(fast.candidateList), LinesOf(direct.candidateList));
+        for (int position = 0; position < Foods().Count(); position += 7) {
+            const std::string positionText = std::to_string(position);
+            ASSERT_EQ(fastSearch.DupeCheck(positionText), directSearch.DupeCheck(positionText)) << position;
+        }
+        if (fast.candidateList.Count() == 0) continue;
+
+        fastSearch.EliminateMinusWords();
+        directSearch.EliminateMinusWords();
+        ASSERT_EQ(LinesOf(fast.candidateList), LinesOf(direct.candidateList));
+        ASSERT_EQ(LinesOf(fast.minusWords), LinesOf(direct.minusWords));
+        if (fast.candidateList.Count() == 0) continue;
+
+        fastSearch.RelevanceSortingArray();
+        directSearch.RelevanceSortingArray();
+        ASSERT_EQ(LinesOf(fast.candidateList), LinesOf(direct.candidateList));
+
+        fastSearch.SortCandidates();
+        directSearch.SortCandidates();
+        ASSERT_EQ(LinesOf(fast.candidateList), LinesOf(direct.candidateList));
+    }
+}
+
+// The order of the fast sort equals the list's own sort on lines of every
+// form a score can take.
+TEST(FastAndDirect, SortOrdersAsTheListSorts) {
+    std::mt19937 random(7);
+    for (int round = 0; round < 50; ++round) {
+        TStringList fast;
+        std::vector<int> positions(400);
+        for (int i = 0; i < 400; ++i) positions[static_cast<size_t>(i)] = i * 37 % 100003;
+        std::shuffle(positions.begin(), positions.end(), random);
+        for (const int position : positions) {
+            const int scores[] = {9999, 9799, 9599, 999, 1099, 199, -1, -201, 0, 10, 100};
+            fast.Add(std::to_string(scores[random() % 11]) + "," + std::to_string(position));
+        }
+        TStringList direct = fast;
+        SearchRun run(Foods());
+        FoodSearch(run.searchTerms, fast, run.minusWords, Foods(), true, {}).SortCandidates();
+        direct.Sort();
+        ASSERT_EQ(fast.Lines(), direct.Lines());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+// Every way a search can end: its message, shown while the search is busy,
+// the calls into the window and the work lists afterwards.
+#include "search_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace food_search;
+using namespace search_test;
+
+namespace {
+
+const TStringList& Foods() {
+    static const TStringList foods = FoodListOf({
+        "Egg, whole, raw",  // 0
+        "Eggnog",           // 1
+        "Salad, egg",       // 2
+        "Milk, whole",      // 3
+        "Veggie burger",    // 4
+    });
+    return foods;
+}
+
+struct OutcomeCase {
+    std::string text;
+    bool everyWord;
+    SearchResult result;
+    std::vector<std::string> calls;
+    std::vector<std::string> candidatesAfter;
+    std::vector<int> positions;
+};
+
+std::string Busy(const char* message) { return std::string("message(busy):") + message; }
+
+TEST(SearchOutcomes, EachEndHasItsMessageAndEmptiesTheTermLists) {
+    const std::vector<OutcomeCase> cases = {
+        {"", true, SearchResult::EmptyBox, {std::string("message:") + kEmptyBoxMessage}, {}, {}},
+        {"   ", true, SearchResult::BlanksOnly, {"busy", "clear", Busy(kBlanksOnlyMessage), "end"}, {}, {}},
+        {"-egg -milk", true, SearchResult::OnlyMinusWords,
+         {"busy", "clear", Busy(kOnlyMinusWordsMessage), "end"}, {}, {}},
+        {"-", true, SearchResult::OnlyMinusWords, {"busy", "clear", Busy(kOnlyMinusWordsMessage), "end"}, {}, {}},
+        {"xyzzy", true, SearchResult::NoEntries, {"busy", "clear", Busy(kNoEntriesMessage), "end"}, {}, {}},
+        {"xyzzy -egg", false, SearchResult::NoEntries, {"busy", "clear", Busy(kNoEntriesMessage), "end"}, {}, {}},
+        {"egg -EGG", true, SearchResult::MinusWordsRemovedAll,
+         {"busy", "clear", Busy(kMinusWordsRemovedAllMessage), "end"}, {}, {}},
+        // The first minus word removes everything; the second finds an empty list.
+        {"whole -whole -xyzzy", true, SearchResult::MinusWordsRemovedAll,
+         {"busy", "clear", Busy(kMinusWordsRemovedAllMessage), "end"}, {}, {}},
+        {"egg xyzzy", true, SearchResult::EveryWordRemovedAll,
+         {"busy", "clear", Busy(kEveryWordRemovedAllMessage), "end"}, {}, {}},
+        {"egg milk", true, SearchResult::EveryWordRemovedAll,
+         {"busy", "clear", Busy(kEveryWordRemovedAllMessage), "end"}, {}, {}},
+        {"egg xyzzy", false, SearchResult::Hits, {"busy", "clear", "hits", "end"},
+         {"9999,0", "9999,1", "9999,2", "9999,4"}, {0, 1, 2, 4}},
+        {"Egg", true, SearchResult::Hits, {"busy", "clear", "hits", "end"},
+         {"9799,0", "9799,1", "9999,2", "9999,4"}, {0, 1, 2, 4}},
+        {"egg   ", true, SearchResult::Hits, {"busy", "clear", "writeback:egg", "hits", "end"},
+         {"9799,0", "9799,1", "9999,2", "9999,4"}, {0, 1, 2, 4}},
+        {"egg -nog -", true, SearchResult::Hits, {"busy", "clear", "hits", "end"},
+         {"9799,0", "9999,2", "9999,4"}, {0, 2, 4}},
+        // One remaining candidate is scored and listed.
+        {"nog", true, SearchResult::Hits, {"busy", "clear", "hits", "end"}, {"9999,1"}, {1}},
+    };
+    const std::map<SearchResult, std::string> messages = {
+        {SearchResult::EmptyBox, kEmptyBoxMessage},
+        {SearchResult::BlanksOnly, kBlanksOnlyMessage},
+        {SearchResult::OnlyMinusWords, kOnlyMinusWordsMessage},
+        {SearchResult::NoEntries, kNoEntriesMessage},
+        {SearchResult::MinusWordsRemovedAll, kMinusWordsRemovedAllMessage},
+        {SearchResult::EveryWordRemovedAll, kEveryWordRemovedAllMessage},
+        {SearchResult::Hits, ""},
+    };
+    for (const SearchMethod method : {SearchMethod::Fast, SearchMethod::Direct}) {
+        for (const OutcomeCase& c : cases) {
+            SCOPED_TRACE("text \"" + c.text + "\" every word " + std::to_string(c.everyWord) +
+                         (method == SearchMethod::Fast ? " fast" : " direct"));
+            SearchRun run(Foods());
+            run.everyWord = c.everyWord;
+            run.method = method;
+            const SearchOutcome outcome = run.Run(c.text);
+            EXPECT_EQ(outcome.result, c.result);
+            EXPECT_EQ(outcome.message, messages.at(c.result));
+            EXPECT_EQ(run.calls, c.calls);
+            EXPECT_FALSE(run.busy);
+            EXPECT_EQ(LinesOf(run.searchTerms), std::vector<std::string>());
+            EXPECT_EQ(LinesOf(run.minusWords), std::vector<std::string>());
+            EXPECT_EQ(LinesOf(run.candidateList), c.candidatesAfter);
+            EXPECT_EQ(outcome.positions, c.positions);
+        }
+    }
+}
+
+// An empty box changes nothing; any other search empties what the one before
+// left, also when it ends with a message.
+TEST(SearchOutcomes, OnlyAnEmptyBoxKeepsThePreviousResults) {
+    SearchRun run(Foods());
+    ASSERT_EQ(run.Run("egg").result, SearchResult::Hits);
+    const std::vector<std::string> ranked = LinesOf(run.candidateList);
+    ASSERT_EQ(ranked.size(), 4u);
+
+    run.calls.clear();
+    EXPECT_EQ(run.Run("").result, SearchResult::EmptyBox);
+    EXPECT_EQ(LinesOf(run.candidateList), ranked);
+    EXPECT_EQ(run.calls, std::vector<std::string>{std::string("message:") + kEmptyBoxMessage});
+
+    for (const std::string text : {"   ", "-egg", "xyzzy", "egg -egg", "egg milk"}) {
+        SCOPED_TRACE(text);
+        ASSERT_EQ(run.Run("egg").result, SearchResult::Hits);
+        EXPECT_NE(run.Run(text).result, SearchResult::Hits);
+        EXPECT_EQ(run.candidateList.Count(), 0);
+        EXPECT_EQ(run.searchTerms.Count(), 0);
+        EXPECT_EQ(run.minusWords.Count(), 0);
+    }
+}
+
+// An error inside the search still ends the busy cursor.
+TEST(SearchOutcomes, TheBusyCursorEndsWhenAMessageThrows) {
+    SearchRun run(Foods());
+    bool busy = false;
+    FoodSearch search(run.searchTerms, run.candidateList, run.minusWords, run.foodList, true,
+                      [](const std::string&) { throw std::runtime_error("box failed"); });
+    SearchFrontEnd frontEnd;
+    frontEnd.startBusy = [&] { busy = true; };
+    frontEnd.endBusy = [&] { busy = false; };
+    EXPECT_THROW(search.DoSearch("xyzzy", frontEnd), std::runtime_error);
+    EXPECT_FALSE(busy);
+}
+
+}  // namespace

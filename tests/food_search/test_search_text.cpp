@@ -1,0 +1,88 @@
+// The search text: blanks, the text written back, terms as typed, minus words.
+#include "search_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace food_search;
+using namespace search_test;
+
+namespace {
+
+struct TextCase {
+    std::string text;
+    bool parsed;                          // parseSearchTerms gives true
+    std::string trimmed;                  // the text afterwards
+    std::vector<std::string> terms;       // SearchTerms after CheckForMinusWords
+    std::vector<std::string> minusWords;  // MinusWords after CheckForMinusWords
+    bool termLeft;                        // CheckForMinusWords gives true
+    std::vector<std::string> messages;
+};
+
+TEST(SearchText, SplitsTrimsAndMovesMinusWords) {
+    const std::string blanksOnly = std::string("message:") + kBlanksOnlyMessage;
+    const std::string onlyMinus = std::string("message:") + kOnlyMinusWordsMessage;
+    const std::vector<TextCase> cases = {
+        {"x", true, "x", {"x"}, {}, true, {}},
+        {" x", true, " x", {"x"}, {}, true, {}},
+        {"   x", true, "   x", {"x"}, {}, true, {}},
+        {"egg   ", true, "egg", {"egg"}, {}, true, {}},
+        {"  egg", true, "  egg", {"egg"}, {}, true, {}},
+        {"  egg  ", true, "  egg", {"egg"}, {}, true, {}},
+        {"Egg  salad egg", true, "Egg  salad egg", {"Egg", "salad", "egg"}, {}, true, {}},
+        {"EGG Egg", true, "EGG Egg", {"EGG", "Egg"}, {}, true, {}},
+        {"peanut-butter", true, "peanut-butter", {"peanut-butter"}, {}, true, {}},
+        // Only the blank separates: a tab is part of the word.
+        {"egg\tsalad", true, "egg\tsalad", {"egg\tsalad"}, {}, true, {}},
+        {"egg\t", true, "egg\t", {"egg\t"}, {}, true, {}},
+        {"egg -", true, "egg -", {"egg"}, {"-"}, true, {}},
+        {"apple -Pie --x", true, "apple -Pie --x", {"apple"}, {"-Pie", "--x"}, true, {}},
+        {"-egg milk -egg", true, "-egg milk -egg", {"milk"}, {"-egg", "-egg"}, true, {}},
+        {"-egg", true, "-egg", {}, {"-egg"}, false, {onlyMinus}},
+        {"-egg -milk", true, "-egg -milk", {}, {"-egg", "-milk"}, false, {onlyMinus}},
+        {"-", true, "-", {}, {"-"}, false, {onlyMinus}},
+        {" ", false, " ", {}, {}, false, {blanksOnly}},
+        {"    ", false, "    ", {}, {}, false, {blanksOnly}},
+    };
+    const TStringList foods = FoodListOf({"Egg"});
+    for (const TextCase& c : cases) {
+        SCOPED_TRACE("text \"" + c.text + "\"");
+        SearchRun run(foods);
+        FoodSearch search = run.Search();
+        std::string text = c.text;
+        ASSERT_EQ(search.parseSearchTerms(text), c.parsed);
+        EXPECT_EQ(text, c.trimmed);
+        if (c.parsed) {
+            EXPECT_EQ(search.CheckForMinusWords(), c.termLeft);
+        }
+        EXPECT_EQ(LinesOf(run.searchTerms), c.terms);
+        EXPECT_EQ(LinesOf(run.minusWords), c.minusWords);
+        EXPECT_EQ(run.calls, c.messages);
+    }
+}
+
+// The text is written back only when it ended in a blank, and the search runs
+// on the text as cut.
+TEST(SearchText, WritesBackOnlyATextThatEndedInABlank) {
+    const TStringList foods = FoodListOf({"Egg, whole", "Salad, egg"});
+    struct Case {
+        std::string text;
+        std::optional<std::string> writtenBack;
+    };
+    const std::vector<Case> cases = {
+        {"egg", std::nullopt},      {"egg   ", "egg"},         {"  egg", std::nullopt},
+        {"  egg ", "  egg"},        {"egg  -salad ", "egg  -salad"},
+        {"   ", std::nullopt},  // blanks only: nothing is written back
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("text \"" + c.text + "\"");
+        SearchRun run(foods);
+        const SearchOutcome outcome = run.Run(c.text);
+        EXPECT_EQ(outcome.writtenBack, c.writtenBack);
+        const bool wroteBack =
+            std::find(run.calls.begin(), run.calls.end(), "writeback:" + c.writtenBack.value_or("")) !=
+            run.calls.end();
+        EXPECT_EQ(wroteBack, c.writtenBack.has_value());
+    }
+}
+
+}  // namespace
