@@ -92,6 +92,33 @@ std::string UnpackKey(std::uint64_t key) {
     return std::string(text, length);
 }
 
+// Sorts the keys ascending: one counting pass per byte, least significant
+// first, leaving out the bytes in which all keys agree.
+void RadixSort(std::vector<std::uint64_t>& keys) {
+    if (keys.size() < 64) {
+        std::sort(keys.begin(), keys.end());
+        return;
+    }
+    std::vector<std::array<std::uint32_t, 256>> counts(8);
+    for (auto& count : counts) count.fill(0);
+    for (const std::uint64_t key : keys) {
+        for (int byte = 0; byte < 8; ++byte) ++counts[static_cast<size_t>(byte)][(key >> (8 * byte)) & 0xFF];
+    }
+    std::vector<std::uint64_t> other(keys.size());
+    for (int byte = 0; byte < 8; ++byte) {
+        auto& count = counts[static_cast<size_t>(byte)];
+        if (std::find(count.begin(), count.end(), keys.size()) != count.end()) continue;  // all agree
+        std::uint32_t start = 0;
+        for (std::uint32_t& c : count) {
+            const std::uint32_t n = c;
+            c = start;
+            start += n;
+        }
+        for (const std::uint64_t key : keys) other[count[(key >> (8 * byte)) & 0xFF]++] = key;
+        keys.swap(other);
+    }
+}
+
 // Reads the lines just ahead of a walk into the cache, so the walk does not
 // wait for each one in turn.
 constexpr int kPrefetchDistance = 8;
@@ -506,7 +533,7 @@ void FoodSearch::SortCandidates() {
             return;
         }
     }
-    std::sort(keys.begin(), keys.end());
+    RadixSort(keys);
     std::vector<std::string> sorted;
     sorted.reserve(keys.size());
     for (const std::uint64_t key : keys) sorted.push_back(UnpackKey(key));
