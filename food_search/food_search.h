@@ -55,10 +55,12 @@ int PositionOfLine(std::string_view line);
 std::vector<int> PositionsOf(const TStringList& candidates);
 
 // How the candidates are kept apart and ordered. Both give the same lines in
-// the same order. Direct is the plain way: a scan of the candidates for every
-// new candidate, each score rewritten step by step, the list's own sort. Fast
-// keeps a set of the positions already taken and orders the lines by a packed
-// key; it costs the size of the food list plus hits x log(hits).
+// the same order. Direct is the plain way: one walk over the food list per
+// term with a scan of the candidates for every new one, lines deleted one at a
+// time, the list's own sort. Fast walks the food list once for all terms,
+// keeps a set of the positions already taken and the lower-cased NAMEs of the
+// candidates, filters by rebuilding the list and orders the lines by packed
+// keys: its cost grows with the size of the food list plus the hits.
 enum class SearchMethod { Fast, Direct };
 
 // How one search ended.

@@ -23,6 +23,7 @@ public:
     int FoodPositionAt(int row) const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    // Qt::DisplayRole: the NAME; Qt::UserRole: FoodPositionAt(row).
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
