@@ -56,8 +56,6 @@ void TEditForm::LoadDatFile(const std::string& fileName) {
     auto progressForm = std::make_unique<TProgressForm>();
     progressForm->raise();
     ProgressBarFeed feed(progressForm->ProgressBar(), *size);
-    std::vector<std::string> accepted =
-        ReadUserFoodFile(fileName, *FoodList, AddedCount, RejectedCount, &feed);
+    LoadUserFoodFile(fileName, *FoodList, AddedCount, RejectedCount, &feed);
     feed.Finish();
-    FoodList->AddAll(std::move(accepted));
 }

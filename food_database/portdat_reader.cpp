@@ -56,7 +56,7 @@ std::vector<std::string> ReadWith(const std::string& path, int& addedCount, int&
     while (reader.ReadLine(line)) {
         std::string_view name;
         PortDatLineCheck outcome = CheckPortDatLineFields(line, &name);
-        if (outcome == PortDatLineCheck::Accepted && isDuplicate(line, name))
+        if (outcome == PortDatLineCheck::Accepted && isDuplicate(name))
             outcome = PortDatLineCheck::Rejected;
         if (outcome == PortDatLineCheck::Accepted) {
             ++addedCount;
@@ -170,7 +170,7 @@ std::vector<std::string> ReadUserFoodFile(const std::string& path, const TString
                                           ReadProgress* progress) {
     std::optional<HeldNames> held;
     return ReadWith(path, addedCount, rejectedCount, progress,
-                    [&](std::string_view, std::string_view name) {
+                    [&](std::string_view name) {
                         // Built at the first line that needs it, so a file that
                         // cannot be opened costs nothing.
                         if (!held) held.emplace(foodList);
@@ -189,7 +189,7 @@ std::vector<std::string> ReadUserFoodFileDirect(const std::string& path,
     std::string key;
     std::string text;
     return ReadWith(path, addedCount, rejectedCount, progress,
-                    [&](std::string_view, std::string_view name) {
+                    [&](std::string_view name) {
                         return ScanForDuplicate(name, foodList, key, text);
                     });
 }

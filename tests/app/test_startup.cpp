@@ -130,7 +130,7 @@ TEST_F(StartUpTest, UnreadablePortDatShowsOneErrorAndStartUpGoesOn) {
     CreateProgramWindows();
 
     ASSERT_EQ(dialogs.Errors().size(), 1u);
-    EXPECT_FALSE(dialogs.Errors()[0].empty());
+    EXPECT_EQ(dialogs.Errors()[0], "File access denied.");
     ASSERT_EQ(dialogs.mainWindowVisibleAtError.size(), 1u);
     EXPECT_FALSE(dialogs.mainWindowVisibleAtError[0]);
     EXPECT_FALSE(dialogs.shown[0].busyCursor);
