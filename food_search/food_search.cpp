@@ -1,5 +1,7 @@
 #include "food_search/food_search.h"
 
+#include "platform/ansi_compare.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -50,6 +52,14 @@ std::string CandidateLine(int score, std::string_view positionText) {
     line += ',';
     line.append(positionText);
     return line;
+}
+
+std::string CandidateLine(int score, int position) {
+    char text[32];
+    char* end = std::to_chars(text, text + 16, score).ptr;
+    *end++ = ',';
+    end = std::to_chars(end, text + sizeof text, position).ptr;
+    return std::string(text, end);
 }
 
 // The score of a candidate line: the whole number before its first comma.
@@ -121,7 +131,7 @@ void RadixSort(std::vector<std::uint64_t>& keys) {
 
 // Reads the lines just ahead of a walk into the cache, so the walk does not
 // wait for each one in turn.
-constexpr int kPrefetchDistance = 8;
+constexpr int kPrefetchDistance = 16;
 void PrefetchLine(const TStringList& list, int index) {
     if (index < list.Count()) __builtin_prefetch(list[index].data());
 }
@@ -155,6 +165,20 @@ std::vector<int> PositionsOf(const TStringList& candidates) {
     return positions;
 }
 
+void SortCandidateLines(std::vector<std::string>& lines) {
+    // Each key stands for exactly one line and gives it back.
+    std::vector<std::uint64_t> keys(lines.size());
+    for (size_t index = 0; index < lines.size(); ++index) {
+        if (!PackKey(lines[index], keys[index])) {
+            std::sort(lines.begin(), lines.end(),
+                      [](const std::string& a, const std::string& b) { return AnsiCompareText(a, b) < 0; });
+            return;
+        }
+    }
+    RadixSort(keys);
+    for (size_t index = 0; index < lines.size(); ++index) lines[index] = UnpackKey(keys[index]);
+}
+
 FoodSearch::FoodSearch(TStringList& searchTerms, TStringList& candidateList, TStringList& minusWords,
                        const TStringList& foodList, bool everyWord, MessageSink showMessage,
                        SearchMethod method)
@@ -171,29 +195,14 @@ void FoodSearch::ShowMessage(const std::string& text) {
 }
 
 std::string_view FoodSearch::LowerNameAt(int position) {
-    if (!nameSpans_.empty()) {
-        const auto [offset, lengthAndOne] = nameSpans_[static_cast<size_t>(position)];
-        if (lengthAndOne != 0) return std::string_view(names_).substr(offset, lengthAndOne - 1);
-    }
     return LowerInto(NameOf(foodList_[position]), nameBuffer_);
-}
-
-void FoodSearch::KeepName(int position, std::string_view loweredName) {
-    if (nameSpans_.empty()) nameSpans_.assign(static_cast<size_t>(foodList_.Count()), {0, 0});
-    auto& span = nameSpans_[static_cast<size_t>(position)];
-    if (span.second != 0) return;
-    span = {static_cast<std::uint32_t>(names_.size()), static_cast<std::uint32_t>(loweredName.size() + 1)};
-    names_.append(loweredName);
 }
 
 SearchOutcome FoodSearch::DoSearch(std::string_view text, const SearchFrontEnd& frontEnd) {
     SearchOutcome outcome;
-    const auto fail = [&](SearchResult result, const char* message) {
-        outcome.result = result;
-        outcome.message = message;
-    };
     if (text.empty()) {
-        fail(SearchResult::EmptyBox, kEmptyBoxMessage);
+        outcome.result = SearchResult::EmptyBox;
+        outcome.message = kEmptyBoxMessage;
         ShowMessage(outcome.message);
         return outcome;
     }
@@ -222,44 +231,126 @@ SearchOutcome FoodSearch::DoSearch(std::string_view text, const SearchFrontEnd& 
         if (frontEnd.writeBackText) frontEnd.writeBackText(searchText);
     }
     if (!parsed) {
-        fail(SearchResult::BlanksOnly, kBlanksOnlyMessage);
-        return outcome;
+        outcome.result = SearchResult::BlanksOnly;
+    } else if (!CheckForMinusWords()) {
+        outcome.result = SearchResult::OnlyMinusWords;
+    } else {
+        outcome.result = method_ == SearchMethod::Fast ? RankInOneWalk() : RankStepByStep();
     }
-    if (!CheckForMinusWords()) {
-        fail(SearchResult::OnlyMinusWords, kOnlyMinusWordsMessage);
-        return outcome;
+    switch (outcome.result) {
+    case SearchResult::BlanksOnly: outcome.message = kBlanksOnlyMessage; break;
+    case SearchResult::OnlyMinusWords: outcome.message = kOnlyMinusWordsMessage; break;
+    case SearchResult::NoEntries: outcome.message = kNoEntriesMessage; break;
+    case SearchResult::MinusWordsRemovedAll: outcome.message = kMinusWordsRemovedAllMessage; break;
+    case SearchResult::EveryWordRemovedAll: outcome.message = kEveryWordRemovedAllMessage; break;
+    case SearchResult::EmptyBox:
+    case SearchResult::Hits: break;
     }
+    if (outcome.result == SearchResult::Hits) {
+        outcome.positions = PositionsOf(candidateList_);
+        if (frontEnd.showHits) frontEnd.showHits();
+    }
+    return outcome;
+}
+
+SearchResult FoodSearch::RankStepByStep() {
     LoadSearchStringListbySearchTerms();
     if (candidateList_.Count() == 0) {
-        fail(SearchResult::NoEntries, kNoEntriesMessage);
-        ShowMessage(outcome.message);
-        return outcome;
+        ShowMessage(kNoEntriesMessage);
+        return SearchResult::NoEntries;
     }
     if (minusWords_.Count() > 0) {
         EliminateMinusWords();
         if (candidateList_.Count() == 0) {
-            fail(SearchResult::MinusWordsRemovedAll, kMinusWordsRemovedAllMessage);
-            ShowMessage(outcome.message);
-            return outcome;
+            ShowMessage(kMinusWordsRemovedAllMessage);
+            return SearchResult::MinusWordsRemovedAll;
         }
     }
     RelevanceSortingArray();
-    if (candidateList_.Count() == 0) {
-        fail(SearchResult::EveryWordRemovedAll, kEveryWordRemovedAllMessage);
-        return outcome;
-    }
+    if (candidateList_.Count() == 0) return SearchResult::EveryWordRemovedAll;  // its message is shown
     SortCandidates();
-    outcome.result = SearchResult::Hits;
-    outcome.positions = PositionsOf(candidateList_);
-    if (frontEnd.showHits) frontEnd.showHits();
-    return outcome;
+    return SearchResult::Hits;
+}
+
+// The same outcome as the routines one by one. Which entries are candidates,
+// which of them a minus word drops, which the every-word filter keeps and what
+// each scores is decided by the entry's own NAME alone, so one walk over the
+// food list settles all of it; the order in which the routines would collect
+// the candidates does not matter, as the sort orders distinct lines fully.
+SearchResult FoodSearch::RankInOneWalk() {
+    std::vector<std::string> terms;
+    for (const std::string& term : searchTerms_.Lines()) terms.push_back(LowerAZ(term));
+    std::vector<std::string> minusWords;
+    for (const std::string& word : minusWords_.Lines()) minusWords.push_back(LowerAZ(std::string_view(word).substr(1)));
+    const int k = static_cast<int>(terms.size());
+    std::string searchPhrase;
+    for (int i = 0; i < k; ++i) {
+        if (i > 0) searchPhrase += ' ';
+        searchPhrase += terms[static_cast<size_t>(i)];
+    }
+
+    struct Candidate {
+        int position;
+        int contained;  // terms the NAME contains, counted per entry of SearchTerms
+        bool minusWord;
+        bool phraseOrBeginning;  // k = 1: begins with the term; k >= 2: holds the phrase
+    };
+    std::vector<Candidate> candidates;
+    bool anyWithoutMinusWord = false;
+    const int count = foodList_.Count();
+    for (int position = 0; position < count; ++position) {
+        PrefetchLine(foodList_, position + kPrefetchDistance);
+        const std::string_view name = LowerNameAt(position);
+        int contained = 0;
+        for (const std::string& term : terms) contained += Contains(name, term) ? 1 : 0;
+        if (contained == 0) continue;
+        bool minusWord = false;
+        for (const std::string& word : minusWords) minusWord = minusWord || Contains(name, word);
+        anyWithoutMinusWord = anyWithoutMinusWord || !minusWord;
+        const bool phraseOrBeginning = k == 1 ? name.substr(0, terms[0].size()) == terms[0]
+                                              : Contains(name, searchPhrase);
+        candidates.push_back({position, contained, minusWord, phraseOrBeginning});
+    }
+
+    if (candidates.empty()) {
+        ShowMessage(kNoEntriesMessage);
+        return SearchResult::NoEntries;
+    }
+    if (!minusWords.empty()) {
+        for (int i = 0; i < minusWords_.Count(); ++i) minusWords_.Put(i, minusWords[static_cast<size_t>(i)]);
+        if (!anyWithoutMinusWord) {
+            ShowMessage(kMinusWordsRemovedAllMessage);
+            return SearchResult::MinusWordsRemovedAll;
+        }
+    }
+    for (int i = 0; i < searchTerms_.Count(); ++i) searchTerms_.Put(i, terms[static_cast<size_t>(i)]);
+    const bool everyWord = k >= 2 && everyWord_;
+
+    std::vector<std::string> lines;
+    for (const Candidate& candidate : candidates) {
+        if (candidate.minusWord || (everyWord && candidate.contained != k)) continue;
+        int score = kStartScore;
+        if (k == 1) {
+            if (candidate.phraseOrBeginning) score -= 200;
+        } else {
+            if (candidate.contained >= 2) score -= 100 * candidate.contained;
+            if (candidate.phraseOrBeginning) score -= 200;
+        }
+        lines.push_back(CandidateLine(score, candidate.position));
+    }
+    if (lines.empty()) {
+        ShowMessage(kEveryWordRemovedAllMessage);
+        return SearchResult::EveryWordRemovedAll;
+    }
+    SortCandidateLines(lines);
+    candidateList_.AddAll(std::move(lines));
+    return SearchResult::Hits;
 }
 
 void FoodSearch::DoSearchInit() {
     searchTerms_.Clear();
     minusWords_.Clear();
     candidateList_.Clear();
-    takenLines_ = -1;
 }
 
 bool FoodSearch::parseSearchTerms(std::string& text) {
@@ -292,7 +383,7 @@ bool FoodSearch::CheckForMinusWords() {
     }
     if (kept.size() != static_cast<size_t>(searchTerms_.Count())) {
         searchTerms_.Clear();
-        for (std::string& term : kept) searchTerms_.Add(std::move(term));
+        searchTerms_.AddAll(std::move(kept));
     }
     if (searchTerms_.Count() == 0) {
         ShowMessage(kOnlyMinusWordsMessage);
@@ -302,130 +393,36 @@ bool FoodSearch::CheckForMinusWords() {
 }
 
 void FoodSearch::LoadSearchStringListbySearchTerms() {
-    takenLines_ = -1;
-    std::vector<std::string> terms;
-    for (const std::string& term : searchTerms_.Lines()) terms.push_back(LowerAZ(term));
-    if (method_ == SearchMethod::Direct) {
-        for (const std::string& term : terms) LoadSearchStringList(term);
-        return;
-    }
-    CollectAllTermsInOneWalk(terms);
+    for (int i = 0; i < searchTerms_.Count(); ++i) LoadSearchStringList(LowerAZ(searchTerms_[i]));
 }
 
-// The same lines as one walk per term: an entry that is not yet a candidate
-// joins with the first term its NAME contains, and within one term the
-// entries keep the food list's order.
-void FoodSearch::CollectAllTermsInOneWalk(const std::vector<std::string>& terms) {
-    if (terms.empty()) return;
-    SyncTaken();
-    std::vector<std::vector<std::string>> found(terms.size());
+void FoodSearch::LoadSearchStringList(std::string_view term) {
     const int count = foodList_.Count();
     for (int position = 0; position < count; ++position) {
-        PrefetchLine(foodList_, position + kPrefetchDistance);
-        if (taken_[static_cast<size_t>(position)]) continue;
-        const std::string_view name = LowerInto(NameOf(foodList_[position]), nameBuffer_);
-        for (size_t term = 0; term < terms.size(); ++term) {
-            if (!Contains(name, terms[term])) continue;
-            found[term].push_back(CandidateLine(kStartScore, PositionText(position)));
-            taken_[static_cast<size_t>(position)] = true;
-            KeepName(position, name);
-            break;
-        }
+        if (!Contains(LowerNameAt(position), term)) continue;
+        const std::string text = PositionText(position);
+        if (!DupeCheck(text)) candidateList_.Add(CandidateLine(kStartScore, text));
     }
-    std::vector<std::string> lines = std::move(found[0]);
-    for (size_t term = 1; term < found.size(); ++term) {
-        lines.insert(lines.end(), std::make_move_iterator(found[term].begin()),
-                     std::make_move_iterator(found[term].end()));
-    }
-    takenLines_ += static_cast<int>(lines.size());
-    candidateList_.AddAll(std::move(lines));
 }
 
-void FoodSearch::SyncTaken() {
-    if (takenLines_ == candidateList_.Count() &&
-        taken_.size() == static_cast<size_t>(foodList_.Count())) {
-        return;
-    }
-    taken_.assign(static_cast<size_t>(foodList_.Count()), false);
-    for (const std::string& line : candidateList_.Lines()) {
-        const int position = PositionOfLine(line);
-        if (position >= 0 && position < foodList_.Count()) taken_[static_cast<size_t>(position)] = true;
-    }
-    takenLines_ = candidateList_.Count();
-}
-
-bool FoodSearch::TakenDirect(std::string_view positionText) const {
+bool FoodSearch::DupeCheck(std::string_view positionText) {
     for (const std::string& line : candidateList_.Lines()) {
         const size_t comma = line.find(',');
-        const std::string_view linePosition =
-            comma == std::string::npos ? std::string_view() : std::string_view(line).substr(comma + 1);
-        if (linePosition == positionText) return true;
+        if (comma != std::string::npos && std::string_view(line).substr(comma + 1) == positionText) return true;
     }
     return false;
 }
 
-bool FoodSearch::DupeCheck(std::string_view positionText) {
-    if (method_ == SearchMethod::Direct) return TakenDirect(positionText);
-    int position = -1;
-    const auto [end, error] =
-        std::from_chars(positionText.data(), positionText.data() + positionText.size(), position);
-    // Only the canonical text of a position in the food list can be in the set.
-    if (error != std::errc() || end != positionText.data() + positionText.size() || position < 0 ||
-        position >= foodList_.Count() || PositionText(position) != positionText) {
-        return TakenDirect(positionText);
-    }
-    SyncTaken();
-    return taken_[static_cast<size_t>(position)];
-}
-
-void FoodSearch::LoadSearchStringList(std::string_view term) {
-    if (term.empty()) return;
-    const int count = foodList_.Count();
-    if (method_ == SearchMethod::Direct) {
-        for (int position = 0; position < count; ++position) {
-            if (!Contains(LowerNameAt(position), term)) continue;
-            const std::string text = PositionText(position);
-            if (!TakenDirect(text)) candidateList_.Add(CandidateLine(kStartScore, text));
-        }
-        return;
-    }
-    SyncTaken();
-    std::vector<std::string> found;
-    for (int position = 0; position < count; ++position) {
-        PrefetchLine(foodList_, position + kPrefetchDistance);
-        if (taken_[static_cast<size_t>(position)]) continue;
-        const std::string_view name = LowerInto(NameOf(foodList_[position]), nameBuffer_);
-        if (!Contains(name, term)) continue;
-        found.push_back(CandidateLine(kStartScore, PositionText(position)));
-        taken_[static_cast<size_t>(position)] = true;
-        KeepName(position, name);
-    }
-    // Appended in one step, as Add would one by one.
-    takenLines_ += static_cast<int>(found.size());
-    candidateList_.AddAll(std::move(found));
-}
-
 template <class Keep>
 void FoodSearch::KeepCandidates(Keep keep) {
-    if (method_ == SearchMethod::Direct) {
-        int index = 0;
-        while (index < candidateList_.Count()) {
-            if (keep(PositionOfLine(candidateList_[index]))) {
-                ++index;
-            } else {
-                candidateList_.Delete(index);
-            }
+    int index = 0;
+    while (index < candidateList_.Count()) {
+        if (keep(PositionOfLine(candidateList_[index]))) {
+            ++index;
+        } else {
+            candidateList_.Delete(index);
         }
-        return;
     }
-    std::vector<std::string> kept;
-    kept.reserve(static_cast<size_t>(candidateList_.Count()));
-    for (const std::string& line : candidateList_.Lines()) {
-        if (keep(PositionOfLine(line))) kept.push_back(line);
-    }
-    if (kept.size() == static_cast<size_t>(candidateList_.Count())) return;
-    candidateList_.Clear();
-    candidateList_.AddAll(std::move(kept));
 }
 
 void FoodSearch::EliminateMinusWords() {
@@ -433,22 +430,10 @@ void FoodSearch::EliminateMinusWords() {
         const std::string& word = minusWords_[i];
         minusWords_.Put(i, LowerAZ(std::string_view(word).substr(word.empty() ? 0 : 1)));
     }
-    if (method_ == SearchMethod::Direct) {
-        for (int i = 0; i < minusWords_.Count() && candidateList_.Count() > 0; ++i) {
-            const std::string word = minusWords_[i];
-            KeepCandidates([&](int position) { return !Contains(LowerNameAt(position), word); });
-        }
-        return;
+    for (int i = 0; i < minusWords_.Count() && candidateList_.Count() > 0; ++i) {
+        const std::string word = minusWords_[i];
+        KeepCandidates([&](int position) { return !Contains(LowerNameAt(position), word); });
     }
-    // One walk for all minus words: a line goes when its NAME contains any of
-    // them, which leaves the same lines as one walk per word.
-    KeepCandidates([&](int position) {
-        const std::string_view name = LowerNameAt(position);
-        for (const std::string& word : minusWords_.Lines()) {
-            if (Contains(name, word)) return false;
-        }
-        return true;
-    });
 }
 
 int FoodSearch::CountContainedTerms(std::string_view name) const {
@@ -503,7 +488,8 @@ void FoodSearch::FirstWordCheck() {
     const std::string term = searchTerms_[0];
     LowerScores([&](int position) {
         const std::string_view name = LowerNameAt(position);
-        return !term.empty() && name.substr(0, term.size()) == term ? 200 : 0;
+        // Begins with the term: its first occurrence is at the first character.
+        return Contains(name, term) && name.find(term) == 0 ? 200 : 0;
     });
 }
 
@@ -519,26 +505,6 @@ void FoodSearch::ExactPhraseMatch(std::string_view searchPhrase) {
     LowerScores([&](int position) { return Contains(LowerNameAt(position), phrase) ? 200 : 0; });
 }
 
-void FoodSearch::SortCandidates() {
-    if (method_ == SearchMethod::Direct) {
-        candidateList_.Sort();
-        return;
-    }
-    // No two lines are equal (each carries its own position), so each key
-    // stands for exactly one line and gives it back.
-    std::vector<std::uint64_t> keys(static_cast<size_t>(candidateList_.Count()));
-    for (size_t index = 0; index < keys.size(); ++index) {
-        if (!PackKey(candidateList_[static_cast<int>(index)], keys[index])) {
-            candidateList_.Sort();
-            return;
-        }
-    }
-    RadixSort(keys);
-    std::vector<std::string> sorted;
-    sorted.reserve(keys.size());
-    for (const std::uint64_t key : keys) sorted.push_back(UnpackKey(key));
-    candidateList_.Clear();
-    candidateList_.AddAll(std::move(sorted));
-}
+void FoodSearch::SortCandidates() { candidateList_.Sort(); }
 
 }  // namespace food_search

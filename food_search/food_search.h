@@ -53,14 +53,20 @@ bool Contains(std::string_view text, std::string_view part);
 int PositionOfLine(std::string_view line);
 // The positions of all lines, in list order.
 std::vector<int> PositionsOf(const TStringList& candidates);
+// Orders candidate lines as the list's sort orders them (for lines of digits
+// and commas, character by character with the comma before the digits and a
+// line before every longer line it begins), in time linear in their number.
+// The lines must differ from each other, as lines with distinct positions do.
+void SortCandidateLines(std::vector<std::string>& lines);
 
-// How the candidates are kept apart and ordered. Both give the same lines in
-// the same order. Direct is the plain way: one walk over the food list per
-// term with a scan of the candidates for every new one, lines deleted one at a
-// time, the list's own sort. Fast walks the food list once for all terms,
-// keeps a set of the positions already taken and the lower-cased NAMEs of the
-// candidates, filters by rebuilding the list and orders the lines by packed
-// keys: its cost grows with the size of the food list plus the hits.
+// How a whole search finds and ranks its hits; both give the same lines in
+// the same order, the same messages and the same work lists. Direct runs the
+// routines below one by one, as they are written: one walk over the food list
+// per term with a scan of the candidates for every new one, lines deleted one
+// at a time, scores rewritten step by step, the list's own sort. Fast walks
+// the food list once and settles every test on each NAME in that walk, keeps
+// the scores as numbers and orders the lines by packed keys: its cost grows
+// with the size of the food list and the number of hits, not their product.
 enum class SearchMethod { Fast, Direct };
 
 // How one search ended.
@@ -137,22 +143,20 @@ public:
     void FirstWordCheck();
     void UniqueWordCount();
     void ExactPhraseMatch(std::string_view searchPhrase);
-    // Orders CandidateList as the list's sort orders whole lines.
+    // The sort of CandidateList: the list's own sort of whole lines.
     void SortCandidates();
 
 private:
     void ShowMessage(const std::string& text);
+    // Steps 6 to 10 of DoSearch: the routines one by one (Direct), or all of
+    // it in one walk (Fast).
+    SearchResult RankStepByStep();
+    SearchResult RankInOneWalk();
     // The lower-cased NAME of the entry at a position; valid until the next
     // call.
     std::string_view LowerNameAt(int position);
-    // Keeps the lower-cased NAME of a new candidate.
-    void KeepName(int position, std::string_view loweredName);
-    // Candidates of all terms in one walk over the food list.
-    void CollectAllTermsInOneWalk(const std::vector<std::string>& terms);
-    // Brings the set of taken positions in line with CandidateList.
-    void SyncTaken();
-    bool TakenDirect(std::string_view positionText) const;
-    // Keeps the lines for which keep(position) is true, in their order.
+    // Deletes the candidate lines for which keep(position) is false, walking
+    // from the first line.
     template <class Keep>
     void KeepCandidates(Keep keep);
     // Lowers the score of the lines whose position gets an amount.
@@ -167,18 +171,6 @@ private:
     bool everyWord_;
     MessageSink showMessage_;
     SearchMethod method_;
-
-    // Fast method: taken_[p] is true when a candidate line carries position p;
-    // takenLines_ is the number of lines the set stands for.
-    std::vector<bool> taken_;
-    int takenLines_ = -1;
-    // Fast method: the lower-cased NAMEs of the candidates, made once when an
-    // entry becomes a candidate and kept side by side in names_, so the later
-    // steps need not go back to the food list. nameSpans_[p] is the offset and
-    // the length + 1 of the NAME at position p in names_ (0: not kept). The
-    // food list does not change while a search runs.
-    std::string names_;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> nameSpans_;
     std::string nameBuffer_;
 };
 

@@ -4,16 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace food_search;
 using namespace search_test;
 
 namespace {
 
 // The candidate lines a search text collects (before any minus word).
-std::vector<std::string> Collected(const TStringList& foods, const std::string& text,
-                                   SearchMethod method = SearchMethod::Fast) {
+std::vector<std::string> Collected(const TStringList& foods, const std::string& text) {
     SearchRun run(foods);
-    run.method = method;
     FoodSearch search = run.Search();
     std::string searchText = text;
     EXPECT_TRUE(search.parseSearchTerms(searchText));
@@ -22,6 +22,21 @@ std::vector<std::string> Collected(const TStringList& foods, const std::string& 
     search.LoadSearchStringListbySearchTerms();
     EXPECT_EQ(LinesOf(run.searchTerms), typed) << "the terms stay as typed";
     return LinesOf(run.candidateList);
+}
+
+// The positions a whole search lists, in position order, both ways.
+void ExpectHitsOf(const TStringList& foods, const std::string& text, const std::vector<std::string>& lines) {
+    std::vector<int> expected;
+    for (const std::string& line : lines) expected.push_back(PositionOfLine(line));
+    std::sort(expected.begin(), expected.end());
+    for (const SearchMethod method : {SearchMethod::Fast, SearchMethod::Direct}) {
+        SearchRun run(foods);
+        run.everyWord = false;
+        run.method = method;
+        std::vector<int> found = run.Run(text).positions;
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(found, expected) << (method == SearchMethod::Fast ? "fast" : "direct");
+    }
 }
 
 TEST(Candidates, ContainmentAndCase) {
@@ -55,11 +70,10 @@ TEST(Candidates, ContainmentAndCase) {
         {"e", {"9999,0", "9999,1", "9999,2", "9999,3", "9999,4", "9999,5", "9999,6", "9999,8"}},
         {",", {"9999,1", "9999,3", "9999,6", "9999,8"}},
     };
-    for (const SearchMethod method : {SearchMethod::Fast, SearchMethod::Direct}) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.text);
-            EXPECT_EQ(Collected(foods, c.text, method), c.lines);
-        }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Collected(foods, c.text), c.lines);
+        ExpectHitsOf(foods, c.text, c.lines);
     }
 }
 
@@ -84,20 +98,17 @@ TEST(Candidates, OrderOfCollectionAndEachEntryOnce) {
         {"egg egg", {"9999,0", "9999,1", "9999,2", "9999,4"}},
         {"fried -milk scrambled", {"9999,4", "9999,0"}},
     };
-    for (const SearchMethod method : {SearchMethod::Fast, SearchMethod::Direct}) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.text);
-            EXPECT_EQ(Collected(foods, c.text, method), c.lines);
-        }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Collected(foods, c.text), c.lines);
     }
 }
 
 // The duplicate test answers for the lines of the list as they are.
 TEST(Candidates, DupeCheckFollowsTheCandidateList) {
     const TStringList foods = FoodListOf({"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L"});
-    for (const SearchMethod method : {SearchMethod::Fast, SearchMethod::Direct}) {
+    {
         SearchRun run(foods);
-        run.method = method;
         FoodSearch search = run.Search();
         EXPECT_FALSE(search.DupeCheck("0")) << "empty list";
         run.candidateList.Add("9999,1");
@@ -144,11 +155,10 @@ TEST(Candidates, MinusWords) {
         {"apple -CR\xC8ME", {"9999,0", "9999,1", "9999,2", "9999,3", "9999,4", "9999,5", "9999,6"}, {"cr\xC8me"}},
         {"apple -cr\xE8me", {"9999,0", "9999,1", "9999,2", "9999,3", "9999,4", "9999,5"}, {"cr\xE8me"}},
     };
-    for (const SearchMethod method : {SearchMethod::Fast, SearchMethod::Direct}) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.text);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        {
             SearchRun run(foods);
-            run.method = method;
             FoodSearch search = run.Search();
             std::string text = c.text;
             ASSERT_TRUE(search.parseSearchTerms(text));
@@ -158,12 +168,14 @@ TEST(Candidates, MinusWords) {
             EXPECT_EQ(LinesOf(run.candidateList), c.lines);
             EXPECT_EQ(LinesOf(run.minusWords), c.minusWords);
         }
+        ExpectHitsOf(foods, c.text, c.lines);
     }
 }
 
 TEST(Candidates, EntriesAtTheEndOfTheListAreFound) {
     TStringList foods = FoodListWithAt(3000, {{0, "Gravy, first"}, {2999, "Gravy, last"}});
     EXPECT_EQ(Collected(foods, "gravy"), (std::vector<std::string>{"9999,0", "9999,2999"}));
+    ExpectHitsOf(foods, "gravy", {"9999,0", "9999,2999"});
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The fast search gives the same lines, in the same order, with the same
-// messages, as the direct way, on many searches over the built-in table and
-// user lines.
+// messages and calls into the window, as the routines one by one, on many
+// searches over the built-in table and user lines.
 #include "food_database/Unit2.h"
 #include "search_fixture.h"
 
@@ -89,65 +89,28 @@ TEST(FastAndDirect, WholeSearchesGiveTheSameOutcome) {
     EXPECT_GT(hits, 60) << "the texts should often find something";
 }
 
-// Step by step: the same lines after every routine, and the same answers of
-// the duplicate test for every position during the collection.
-TEST(FastAndDirect, EveryStepLeavesTheSameLines) {
-    for (const std::string& text : SearchTexts(40)) {
-        SCOPED_TRACE("text \"" + text + "\"");
-        SearchRun fast(Foods());
-        SearchRun direct(Foods());
-        direct.method = SearchMethod::Direct;
-        FoodSearch fastSearch = fast.Search();
-        FoodSearch directSearch = direct.Search();
-        std::string fastText = text;
-        std::string directText = text;
-        if (!fastSearch.parseSearchTerms(fastText) || !fastSearch.CheckForMinusWords()) continue;
-        ASSERT_TRUE(directSearch.parseSearchTerms(directText));
-        ASSERT_TRUE(directSearch.CheckForMinusWords());
-
-        fastSearch.LoadSearchStringListbySearchTerms();
-        directSearch.LoadSearchStringListbySearchTerms();
-        ASSERT_EQ(LinesOf(fast.candidateList), LinesOf(direct.candidateList));
-        for (int position = 0; position < Foods().Count(); position += 7) {
-            const std::string positionText = std::to_string(position);
-            ASSERT_EQ(fastSearch.DupeCheck(positionText), directSearch.DupeCheck(positionText)) << position;
-        }
-        if (fast.candidateList.Count() == 0) continue;
-
-        fastSearch.EliminateMinusWords();
-        directSearch.EliminateMinusWords();
-        ASSERT_EQ(LinesOf(fast.candidateList), LinesOf(direct.candidateList));
-        ASSERT_EQ(LinesOf(fast.minusWords), LinesOf(direct.minusWords));
-        if (fast.candidateList.Count() == 0) continue;
-
-        fastSearch.RelevanceSortingArray();
-        directSearch.RelevanceSortingArray();
-        ASSERT_EQ(LinesOf(fast.candidateList), LinesOf(direct.candidateList));
-
-        fastSearch.SortCandidates();
-        directSearch.SortCandidates();
-        ASSERT_EQ(LinesOf(fast.candidateList), LinesOf(direct.candidateList));
-    }
-}
-
 // The order of the fast sort equals the list's own sort on lines of every
 // form a score can take.
 TEST(FastAndDirect, SortOrdersAsTheListSorts) {
     std::mt19937 random(7);
+    const int scores[] = {9999, 9799, 9599, 999, 1099, 199, 0, 10, 100, -1, -201};
     for (int round = 0; round < 50; ++round) {
-        TStringList fast;
-        std::vector<int> positions(400);
-        for (int i = 0; i < 400; ++i) positions[static_cast<size_t>(i)] = i * 37 % 100003;
+        // Few lines and many; rounds without negative scores take the packed
+        // keys, the others the comparison itself.
+        const int count = round % 5 == 0 ? 40 : 400;
+        const unsigned kinds = round % 2 == 0 ? 9 : 11;
+        std::vector<int> positions(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) positions[static_cast<size_t>(i)] = i * 37 % 100003;
         std::shuffle(positions.begin(), positions.end(), random);
+        std::vector<std::string> lines;
+        TStringList direct;
         for (const int position : positions) {
-            const int scores[] = {9999, 9799, 9599, 999, 1099, 199, -1, -201, 0, 10, 100};
-            fast.Add(std::to_string(scores[random() % 11]) + "," + std::to_string(position));
+            lines.push_back(std::to_string(scores[random() % kinds]) + "," + std::to_string(position));
+            direct.Add(lines.back());
         }
-        TStringList direct = fast;
-        SearchRun run(Foods());
-        FoodSearch(run.searchTerms, fast, run.minusWords, Foods(), true, {}).SortCandidates();
+        SortCandidateLines(lines);
         direct.Sort();
-        ASSERT_EQ(fast.Lines(), direct.Lines());
+        ASSERT_EQ(lines, direct.Lines());
     }
 }
 
