@@ -118,6 +118,8 @@ void TForm1::DoSearchInit() {
     ui_->ResultMemo->clear();
 }
 
+// DoSearch runs these two steps inside the search logic; here they run on
+// their own over the search box and the work lists.
 bool TForm1::parseSearchTerms() {
     std::string text = QStringToAnsi(ui_->Edit->text());
     const size_t typed = text.size();
