@@ -3,6 +3,7 @@
 #include "platform/dialogs.h"
 
 #include "platform/error_handler.h"
+#include "platform/errors.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -21,6 +22,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 #include <string>
 #include <vector>
@@ -97,6 +99,31 @@ TEST(QtDialogs, ErrorBoxHasTheStopIconAndShowsTheTextAsGiven) {
     EXPECT_EQ(text, QStringLiteral("File not found"));
     EXPECT_EQ(icon, QMessageBox::Critical);
     EXPECT_EQ(buttons, 1);
+}
+
+// An error raised in a handler, all the way to the box on the screen: the
+// application title as caption, the stop icon, the text with its "." added.
+TEST(QtDialogs, GuardedShowsARaisedErrorInTheRealErrorBox) {
+    const std::string before = ApplicationTitle();
+    SetApplicationTitleFromProgramPath("/usr/bin/VELMORA.bin");
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    WhenShown<QMessageBox>([&](QMessageBox* box) {
+        title = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        box->button(QMessageBox::Ok)->click();
+    });
+    bool restRan = false;
+    Guarded([&] {
+        throw EInOutError(ENOENT);
+        restRan = true;
+    });
+    SetApplicationTitleFromProgramPath(before);
+    EXPECT_FALSE(restRan);
+    EXPECT_EQ(title, QStringLiteral("Velmora"));
+    EXPECT_EQ(text, QStringLiteral("File not found."));
+    EXPECT_EQ(icon, QMessageBox::Critical);
 }
 
 TEST(QtDialogs, ConfirmAsksYesOrNo) {
@@ -313,6 +340,8 @@ TEST(ChooseFont, KeysInsideTheChooserEndTheWholeDialog) {
         EXPECT_FALSE(stillUp);
         EXPECT_TRUE(chooserUp);  // the chooser did not just hide itself inside the dialog
         EXPECT_EQ(choice.has_value(), c.chosen);
-        if (choice) EXPECT_EQ(choice->color, QColor(0x123456));  // an unlisted colour survives OK
+        if (choice) {
+            EXPECT_EQ(choice->color, QColor(0x123456));  // an unlisted colour survives OK
+        }
     }
 }

@@ -1,10 +1,15 @@
 // Number conversions and checked extended arithmetic.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QProcess>
+
 #include <clocale>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
+#include <locale.h>
 #include <string>
 #include <vector>
 
@@ -226,13 +231,23 @@ TEST(CheckedArithmetic, RaisesThePlatformErrors)
     }
 }
 
-// The application sets the C library's locale from the user's settings; the
-// conversions must keep "." as the decimal point all the same.
+// The application object sets the C library's locale from the user's
+// settings; the conversions must keep "." as the decimal point all the same.
+// Run by CommaLocaleFromTheApplication below, the fixture finds the locale the
+// application object of the test program set from LC_ALL and changes nothing;
+// run alone, it sets a comma locale itself.
+constexpr const char* kLocaleFromApplication = "VELMORA_LOCALE_FROM_APPLICATION";
+
 class CommaLocale : public ::testing::Test {
 protected:
     void SetUp() override
     {
         saved_ = std::setlocale(LC_ALL, nullptr);
+        if (std::getenv(kLocaleFromApplication) != nullptr) {
+            ASSERT_STREQ(std::localeconv()->decimal_point, ",")
+                << "the application object did not set the locale " << saved_;
+            return;
+        }
         for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR.utf8",
                                  "nl_NL.UTF-8", "es_ES.UTF-8", "it_IT.UTF-8", "ru_RU.UTF-8"}) {
             if (std::setlocale(LC_ALL, name) && std::string(std::localeconv()->decimal_point) == ",")
@@ -255,6 +270,30 @@ TEST_F(CommaLocale, ConversionsStillUseThePoint)
     EXPECT_EQ(FloatToStr(1.5L), "1.5");
     EXPECT_EQ(FloatToStr(1.5E-5L), "1.5E-5");
     EXPECT_EQ(FloatToStr(0.5L * static_cast<double>(50.0L / 114.0L)), "0.219298245614035");
+}
+
+// The same checks in a test program started under LC_ALL=de_DE.UTF-8, whose
+// QApplication sets that locale before any test runs.
+TEST(CommaLocaleFromTheApplication, ConversionsStillUseThePoint)
+{
+    if (const locale_t german = newlocale(LC_ALL_MASK, "de_DE.UTF-8", static_cast<locale_t>(nullptr)))
+        freelocale(german);
+    else
+        GTEST_SKIP() << "de_DE.UTF-8 is not installed (scripts/install-deps.sh makes it)";
+
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
+    environment.insert(QString::fromLatin1(kLocaleFromApplication), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=CommaLocale.ConversionsStillUseThePoint")});
+    ASSERT_TRUE(child.waitForFinished(-1)) << "the test program could not be run";
+    const std::string output = child.readAll().toStdString();
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test."), std::string::npos) << output;
 }
 
 }  // namespace
