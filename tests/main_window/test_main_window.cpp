@@ -1,23 +1,24 @@
 // The main window's frame: its layout at two window sizes, the tab order,
 // Esc and Enter, moving the window by its title bar and free spots, and the
 // font choice of the three lists.
-#include "food_database/EditFormUnit.h"
-#include "food_database/Unit2.h"
 #include "main_window/unit1.h"
 #include "platform/recording_dialogs.h"
+#include "support/program_folder.h"
 #include "ui_unit1.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QImage>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,19 +30,9 @@ namespace {
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(folder.isValid());
-        oldFolder = std::filesystem::current_path();
-        std::filesystem::current_path(folder.path().toStdString());
-        // Every start takes the rows out of the built-in table.
-        Unit2::RefillBuiltInFoodTable();
+        ASSERT_TRUE(folder.IsValid());
         form = std::make_unique<TForm1>();
         u = form->ui();
-    }
-    void TearDown() override {
-        form.reset();
-        delete EditFormUnit::FoodList;
-        EditFormUnit::FoodList = nullptr;
-        std::filesystem::current_path(oldFolder);
     }
     void ShowActive() {
         form->show();
@@ -54,8 +45,7 @@ protected:
         return widget;
     }
 
-    QTemporaryDir folder;
-    std::filesystem::path oldFolder;
+    EmptyProgramFolder folder;
     RecordingDialogs dialogs;
     std::unique_ptr<TForm1> form;
     Ui::TForm1* u = nullptr;
@@ -153,6 +143,31 @@ TEST_F(MainWindowTest, TotalValueFollowsTheWidthOfItsCaption) {
     u->TotalCalorieLabel->resize(130, u->TotalCalorieLabel->height());
     form->FormResize();
     EXPECT_EQ(u->CalorieLabel->x(), u->Panel5->x() + 136);
+}
+
+TEST_F(MainWindowTest, CheckBoxShowsItsWholeTextInTheNarrowestSearchPanel) {
+    // A 620-wide window has the narrowest search panel the program makes.
+    form->setFixedSize(620, 455);
+    QCheckBox* box = u->AndCheckBox;
+    EXPECT_GE(box->width(), box->sizeHint().width()) << "the caption is cut off";
+    EXPECT_LE(box->geometry().right(), u->Panel2->contentsRect().right());
+}
+
+// The olive panels stand out from the window: lighter along their top and
+// left edges, darker along their bottom and right edges than their face.
+TEST_F(MainWindowTest, OlivePanelsShowARaisedBevel) {
+    form->show();
+    for (QWidget* panel : std::initializer_list<QWidget*>{u->Panel6, u->Panel2, u->Panel5, u->Panel4}) {
+        SCOPED_TRACE(panel->objectName().toStdString());
+        const QImage image = panel->grab().toImage();
+        const QPoint middle(image.width() / 2, image.height() - 6);
+        const int face = qGray(image.pixel(6, image.height() / 2));
+        EXPECT_EQ(image.pixelColor(6, image.height() / 2), QColor(128, 128, 0));
+        EXPECT_GT(qGray(image.pixel(middle.x(), 0)), face) << "top edge";
+        EXPECT_GT(qGray(image.pixel(0, image.height() / 2)), face) << "left edge";
+        EXPECT_LT(qGray(image.pixel(middle.x(), image.height() - 1)), face) << "bottom edge";
+        EXPECT_LT(qGray(image.pixel(image.width() - 1, image.height() / 2)), face) << "right edge";
+    }
 }
 
 // --- keys
