@@ -9,7 +9,6 @@
 #include <QScreen>
 #include <QShowEvent>
 
-#include "main_window/portion_arithmetic.h"
 #include "main_window/unit1.h"
 #include "platform/codepage.h"
 #include "platform/error_handler.h"
@@ -22,20 +21,11 @@ double PortionAmount = 0;
 std::string PortionMeasure;
 double PortionGrams = 0;
 int PortionCalories = 0;
-}  // namespace PortionFormUnit
 
-TPortionForm* PortionForm = nullptr;
-
-namespace {
-
-constexpr int kAccepted = 255;
-constexpr int kCancelled = -1;
-
-// The portion as the dialog reads it (it never writes it).
 portion_arithmetic::Portion SharedPortion()
 {
-    using namespace PortionFormUnit;
     portion_arithmetic::Portion portion;
+    portion.name = PortionName;
     portion.amount = PortionAmount;
     portion.measure = PortionMeasure;
     portion.grams = PortionGrams;
@@ -43,6 +33,21 @@ portion_arithmetic::Portion SharedPortion()
     return portion;
 }
 
+void SetSharedPortion(const portion_arithmetic::Portion& portion)
+{
+    PortionName = portion.name;
+    PortionAmount = portion.amount;
+    PortionMeasure = portion.measure;
+    PortionGrams = portion.grams;
+    PortionCalories = portion.calories;
+}
+}  // namespace PortionFormUnit
+
+TPortionForm* PortionForm = nullptr;
+
+namespace {
+constexpr int kAccepted = 255;
+constexpr int kCancelled = -1;
 }  // namespace
 
 TPortionForm::TPortionForm(QWidget* parent)
@@ -123,14 +128,18 @@ void TPortionForm::showEvent(QShowEvent* event)
     }
 }
 
-void TPortionForm::CalcGram(double factor)
+void TPortionForm::ShowPreview(const portion_arithmetic::Preview& preview)
 {
-    const portion_arithmetic::Preview preview =
-        portion_arithmetic::ScaledPreview(SharedPortion(), factor);
     ui_->GramEdit->setText(AnsiToQString(preview.grams));
     ui_->AmountLabel->setText(AnsiToQString(preview.amount));
     ui_->CalorieLabel->setText(AnsiToQString(preview.calories));
     ui_->AcceptButton->setEnabled(true);
+}
+
+// The dialog only reads the shared portion; it never writes it.
+void TPortionForm::CalcGram(double factor)
+{
+    ShowPreview(portion_arithmetic::ScaledPreview(PortionFormUnit::SharedPortion(), factor));
 }
 
 void TPortionForm::BoxRule(QCheckBox* box, double factor)
@@ -171,12 +180,7 @@ void TPortionForm::CheckBoxx1Click()
 {
     if (ui_->CheckBoxx1->isChecked()) {
         CheckOneUncheckAll();
-        const portion_arithmetic::Preview preview =
-            portion_arithmetic::UnscaledPreview(SharedPortion());
-        ui_->GramEdit->setText(AnsiToQString(preview.grams));
-        ui_->AmountLabel->setText(AnsiToQString(preview.amount));
-        ui_->CalorieLabel->setText(AnsiToQString(preview.calories));
-        ui_->AcceptButton->setEnabled(true);
+        ShowPreview(portion_arithmetic::UnscaledPreview(PortionFormUnit::SharedPortion()));
     } else {
         CheckCheck1();
     }

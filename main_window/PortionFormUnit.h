@@ -1,5 +1,6 @@
 #pragma once
 // The portion dialog and the portion it shows, shared with the main window.
+#include "main_window/portion_arithmetic.h"
 #include "platform/form.h"
 
 #include <memory>
@@ -17,6 +18,10 @@ extern double PortionAmount;
 extern std::string PortionMeasure;
 extern double PortionGrams;
 extern int PortionCalories;
+
+// The five variables as one portion, and the portion put into them.
+portion_arithmetic::Portion SharedPortion();
+void SetSharedPortion(const portion_arithmetic::Portion& portion);
 }  // namespace PortionFormUnit
 
 class TPortionForm : public TForm {
@@ -66,6 +71,8 @@ protected:
 private:
     // The rule of the thirteen boxes with a factor.
     void BoxRule(QCheckBox* box, double factor);
+    // Puts a preview into the gram box and the labels and enables "Accept".
+    void ShowPreview(const portion_arithmetic::Preview& preview);
 
     std::unique_ptr<Ui::TPortionForm> ui_;
 };

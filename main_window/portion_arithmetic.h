@@ -10,7 +10,6 @@
 // rescale) are stored as double; calories are made whole with halves going to
 // the even neighbour. The order of the operations decides the last digit and
 // is kept exactly.
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -89,27 +88,5 @@ int LineCalories(std::string_view line);
 // The running total changed by a number of calories; raises EOverflow
 // rather than leaving the 32-bit range.
 int ChangedTotal(int total, std::int64_t change);
-
-// The thirteen portion boxes with a factor, in box order; the factors are
-// the doubles nearest to the decimals shown.
-struct BoxFactor {
-    const char* box;
-    double factor;
-};
-inline constexpr std::array<BoxFactor, 13> kBoxFactors = {{
-    {"CheckBox10", 0.1},
-    {"CheckBox20", 0.2},
-    {"CheckBox30", 0.3},
-    {"CheckBox40", 0.4},
-    {"CheckBox50", 0.5},
-    {"CheckBox60", 0.6},
-    {"CheckBox70", 0.7},
-    {"CheckBox80", 0.8},
-    {"CheckBox90", 0.9},
-    {"CheckBoxx2", 2.0},
-    {"CheckBoxx3", 3.0},
-    {"CheckBoxx4", 4.0},
-    {"CheckBoxx5", 5.0},
-}};
 
 }  // namespace portion_arithmetic

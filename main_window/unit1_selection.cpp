@@ -26,26 +26,6 @@ constexpr int kCancelled = -1;
 
 namespace pa = portion_arithmetic;
 
-void StorePortion(const pa::Portion& portion)
-{
-    PortionFormUnit::PortionName = portion.name;
-    PortionFormUnit::PortionAmount = portion.amount;
-    PortionFormUnit::PortionMeasure = portion.measure;
-    PortionFormUnit::PortionGrams = portion.grams;
-    PortionFormUnit::PortionCalories = portion.calories;
-}
-
-pa::Portion StoredPortion()
-{
-    pa::Portion portion;
-    portion.name = PortionFormUnit::PortionName;
-    portion.amount = PortionFormUnit::PortionAmount;
-    portion.measure = PortionFormUnit::PortionMeasure;
-    portion.grams = PortionFormUnit::PortionGrams;
-    portion.calories = PortionFormUnit::PortionCalories;
-    return portion;
-}
-
 }  // namespace
 
 void TForm1::ConnectSelection()
@@ -79,7 +59,7 @@ void TForm1::SearchListcode()
     if (foodList == nullptr || position < 0 || position >= foodList->Count())
         return;
     const pa::Portion listed = pa::ReadPortion((*foodList)[position]);
-    StorePortion(listed);
+    PortionFormUnit::SetSharedPortion(listed);
 
     // The dialog, filled with the listed portion.
     Ui::TPortionForm* dialog = PortionForm->ui();
@@ -99,11 +79,11 @@ void TForm1::SearchListcode()
 
     // Everything is worked out before anything is shown, so that an error
     // changes nothing in the window.
-    pa::Portion accepted = StoredPortion();
+    pa::Portion accepted = PortionFormUnit::SharedPortion();
     pa::Rescale(accepted, QStringToAnsi(dialog->GramEdit->text()));
     const int total =
         pa::ChangedTotal(StrToInt(QStringToAnsi(ui_->CalorieLabel->text())), accepted.calories);
-    StorePortion(accepted);
+    PortionFormUnit::SetSharedPortion(accepted);
 
     ui_->ResultMemo->setUpdatesEnabled(false);
     ui_->ResultMemo->clear();

@@ -13,15 +13,6 @@ using namespace portion_arithmetic;
 
 const char* const kAbiyuch = "Abiyuch, raw*0.5*cup*114*69";
 
-double Factor(const std::string& box)
-{
-    for (const BoxFactor& b : kBoxFactors)
-        if (box == b.box)
-            return b.factor;
-    ADD_FAILURE() << "no box " << box;
-    return 0;
-}
-
 // The message of the platform error that an action raises, or "" for none.
 template <class Action>
 std::string ErrorOf(Action&& action)
@@ -117,17 +108,18 @@ TEST(ReadPortion, FieldsThatAreNotNumbers)
 TEST(Rescale, WorkedExampleRows)
 {
     struct Case {
-        const char* choice;  // box name, or "" for a typed weight
+        const char* choice;  // "x1", a box's factor, or "" for a typed weight
+        double factor;
         const char* typed;
         const char* gramBox;
         const char* line;
     };
     const std::vector<Case> cases = {
-        {"x1", "", "114", "79, Abiyuch, raw, 0.5 cup, 114 Grams"},
-        {"CheckBox50", "", "57", "40, Abiyuch, raw, 0.25 cup, 57 Grams"},
-        {"CheckBoxx2", "", "228", "158, Abiyuch, raw, 1 cup, 228 Grams"},
-        {"", "50", "50", "35, Abiyuch, raw, 0.219298245614035 cup, 50 Grams"},
-        {"", "0", "0", "0, Abiyuch, raw, 0 cup, 0 Grams"},
+        {"x1", 0, "", "114", "79, Abiyuch, raw, 0.5 cup, 114 Grams"},
+        {"50 percent", 0.5, "", "57", "40, Abiyuch, raw, 0.25 cup, 57 Grams"},
+        {"x 2", 2, "", "228", "158, Abiyuch, raw, 1 cup, 228 Grams"},
+        {"", 0, "50", "50", "35, Abiyuch, raw, 0.219298245614035 cup, 50 Grams"},
+        {"", 0, "0", "0", "0, Abiyuch, raw, 0 cup, 0 Grams"},
     };
     for (const Case& c : cases) {
         Portion p = ReadPortion(kAbiyuch);
@@ -135,7 +127,7 @@ TEST(Rescale, WorkedExampleRows)
         if (std::string(c.choice) == "x1")
             gramBox = UnscaledPreview(p).grams;
         else if (*c.choice)
-            gramBox = ScaledPreview(p, Factor(c.choice)).grams;
+            gramBox = ScaledPreview(p, c.factor).grams;
         else
             gramBox = c.typed;
         EXPECT_EQ(gramBox, c.gramBox) << c.choice << c.typed;
@@ -164,7 +156,7 @@ TEST(Rescale, WeightThatDoubleCannotHold)
 
     // "10 percent" previews 2.835 g and 5 kcal; the accepted portion is 4,
     // the ratio lying just below 0.1.
-    const Preview tenth = ScaledPreview(listed, Factor("CheckBox10"));
+    const Preview tenth = ScaledPreview(listed, 0.1);
     EXPECT_EQ(tenth.grams, "2.835");
     EXPECT_EQ(tenth.calories, "5");
     Portion accepted = listed;
@@ -202,20 +194,20 @@ TEST(Rescale, ErrorsLeaveTheListedPortion)
 TEST(ScaledPreview, BoxesOfTheWorkedExample)
 {
     struct Case {
-        const char* box;
+        double factor;
         Preview preview;
     };
     const std::vector<Case> cases = {
-        {"CheckBox50", {"57", "0.25 cup", "40"}},
-        {"CheckBox10", {"11.4", "0.05 cup", "8"}},
-        {"CheckBoxx3", {"342", "1.5 cup", "237"}},
+        {0.5, {"57", "0.25 cup", "40"}},
+        {0.1, {"11.4", "0.05 cup", "8"}},
+        {3, {"342", "1.5 cup", "237"}},
     };
     const Portion p = ReadPortion(kAbiyuch);
     for (const Case& c : cases) {
-        const Preview got = ScaledPreview(p, Factor(c.box));
-        EXPECT_EQ(got.grams, c.preview.grams) << c.box;
-        EXPECT_EQ(got.amount, c.preview.amount) << c.box;
-        EXPECT_EQ(got.calories, c.preview.calories) << c.box;
+        const Preview got = ScaledPreview(p, c.factor);
+        EXPECT_EQ(got.grams, c.preview.grams) << c.factor;
+        EXPECT_EQ(got.amount, c.preview.amount) << c.factor;
+        EXPECT_EQ(got.calories, c.preview.calories) << c.factor;
     }
     const Preview x1 = UnscaledPreview(p);
     EXPECT_EQ(x1.grams, "114");
@@ -227,40 +219,20 @@ TEST(ScaledPreview, CaloriesFollowTheExtendedProductOfTheFactor)
 {
     struct Case {
         int calories;
-        const char* box;
+        double factor;  // the double nearest to the decimal
         const char* shown;
     };
     const std::vector<Case> cases = {
-        {45, "CheckBox10", "5"},   // just above 4.5
-        {5, "CheckBox10", "1"},    // just above 0.5
-        {25, "CheckBox30", "7"},   // just below 7.5
-        {45, "CheckBox90", "41"},  // just above 40.5
-        {77, "CheckBox50", "38"},  // exactly 38.5: the even neighbour
+        {45, 0.1, "5"},   // just above 4.5
+        {5, 0.1, "1"},    // just above 0.5
+        {25, 0.3, "7"},   // just below 7.5
+        {45, 0.9, "41"},  // just above 40.5
+        {77, 0.5, "38"},  // exactly 38.5: the even neighbour
     };
     for (const Case& c : cases) {
         Portion p;
         p.calories = c.calories;
-        EXPECT_EQ(ScaledPreview(p, Factor(c.box)).calories, c.shown) << c.calories << " " << c.box;
-    }
-}
-
-TEST(BoxFactors, NearestDoublesToTheDecimalsShown)
-{
-    // Above: 0.1 0.2 0.4 0.8 0.9; below: 0.3 0.6 0.7; exact: 0.5 2 3 4 5.
-    const std::vector<std::pair<const char*, int>> sides = {
-        {"CheckBox10", 1},  {"CheckBox20", 1},  {"CheckBox30", -1}, {"CheckBox40", 1},
-        {"CheckBox50", 0},  {"CheckBox60", -1}, {"CheckBox70", -1}, {"CheckBox80", 1},
-        {"CheckBox90", 1},  {"CheckBoxx2", 0},  {"CheckBoxx3", 0},  {"CheckBoxx4", 0},
-        {"CheckBoxx5", 0},
-    };
-    const std::vector<long double> decimals = {0.1L, 0.2L, 0.3L, 0.4L, 0.5L, 0.6L, 0.7L,
-                                               0.8L, 0.9L, 2.0L, 3.0L, 4.0L, 5.0L};
-    ASSERT_EQ(kBoxFactors.size(), decimals.size());
-    for (size_t i = 0; i < kBoxFactors.size(); ++i) {
-        EXPECT_STREQ(kBoxFactors[i].box, sides[i].first);
-        const long double f = kBoxFactors[i].factor;
-        const int side = f > decimals[i] ? 1 : f < decimals[i] ? -1 : 0;
-        EXPECT_EQ(side, sides[i].second) << kBoxFactors[i].box;
+        EXPECT_EQ(ScaledPreview(p, c.factor).calories, c.shown) << c.calories << " " << c.factor;
     }
 }
 

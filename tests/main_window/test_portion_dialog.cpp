@@ -32,6 +32,14 @@ const std::vector<std::string> kBoxNames = {
     "CheckBoxx2", "CheckBoxx3", "CheckBoxx4", "CheckBoxx5",
 };
 
+// The factor of each box but "x 1": the double nearest to the decimal shown.
+const std::map<std::string, double> kFactors = {
+    {"CheckBox10", 0.1}, {"CheckBox20", 0.2}, {"CheckBox30", 0.3}, {"CheckBox40", 0.4},
+    {"CheckBox50", 0.5}, {"CheckBox60", 0.6}, {"CheckBox70", 0.7}, {"CheckBox80", 0.8},
+    {"CheckBox90", 0.9}, {"CheckBoxx2", 2},   {"CheckBoxx3", 3},   {"CheckBoxx4", 4},
+    {"CheckBoxx5", 5},
+};
+
 // The dialog's controls, found by their names.
 struct PortionControls {
     explicit PortionControls(QWidget* form)
@@ -75,11 +83,7 @@ public:
     void Open(const std::string& entry)
     {
         listed = pa::ReadPortion(entry);
-        PortionFormUnit::PortionName = listed.name;
-        PortionFormUnit::PortionAmount = listed.amount;
-        PortionFormUnit::PortionMeasure = listed.measure;
-        PortionFormUnit::PortionGrams = listed.grams;
-        PortionFormUnit::PortionCalories = listed.calories;
+        PortionFormUnit::SetSharedPortion(listed);
         ui->Memo->clear();
         for (const std::string& line : pa::PortionLines(listed))
             ui->Memo->appendPlainText(AnsiToQString(line));
@@ -122,10 +126,9 @@ public:
     // What the gram box and the labels show for a box.
     pa::Preview ExpectedPreview(const std::string& box) const
     {
-        for (const pa::BoxFactor& b : pa::kBoxFactors)
-            if (box == b.box)
-                return pa::ScaledPreview(listed, b.factor);
-        return pa::UnscaledPreview(listed);
+        const auto factor = kFactors.find(box);
+        return factor == kFactors.end() ? pa::UnscaledPreview(listed)
+                                        : pa::ScaledPreview(listed, factor->second);
     }
 
     void ExpectShowing(const std::string& box, const std::string& context = "")
@@ -197,6 +200,79 @@ TEST_F(PortionDialog, WindowAsStored)
                                           : "x " + std::to_string(i - 8);
         EXPECT_EQ(Box(kBoxNames[i])->text().toStdString(), caption);
     }
+}
+
+TEST_F(PortionDialog, LayoutAndColours)
+{
+    const auto rect = [](const QWidget* w) { return w->geometry(); };
+    EXPECT_TRUE(QRect(QPoint(0, 0), QSize(485, 401)).contains(rect(ui->Memo)));
+    EXPECT_LT(rect(ui->Memo).bottom(), rect(ui->StaticText1).top());
+    EXPECT_LT(rect(ui->StaticText1).bottom(), rect(ui->StaticText2).top() + 1);
+    EXPECT_LT(rect(ui->StaticText2).bottom(), rect(ui->StaticText4).top());
+    EXPECT_EQ(rect(ui->AmountLabel).top(), rect(ui->StaticText4).top());
+    EXPECT_LT(rect(ui->StaticText4).right(), rect(ui->AmountLabel).left());
+
+    // Three columns of boxes: "10 percent" to "50 percent", "60 percent" to
+    // "90 percent", "x 1" to "x 5", each from the same top down.
+    const std::vector<std::vector<std::string>> columns = {
+        {"CheckBox10", "CheckBox20", "CheckBox30", "CheckBox40", "CheckBox50"},
+        {"CheckBox60", "CheckBox70", "CheckBox80", "CheckBox90"},
+        {"CheckBoxx1", "CheckBoxx2", "CheckBoxx3", "CheckBoxx4", "CheckBoxx5"},
+    };
+    int columnRight = -1;
+    int boxesBottom = 0;
+    for (const auto& column : columns) {
+        const QRect first = rect(Box(column.front()));
+        EXPECT_GT(first.left(), columnRight) << column.front();
+        EXPECT_GT(first.top(), rect(ui->StaticText4).bottom()) << column.front();
+        EXPECT_EQ(first.top(), rect(Box("CheckBox10")).top()) << column.front();
+        int above = first.top() - 1;
+        for (const std::string& name : column) {
+            const QRect box = rect(Box(name));
+            EXPECT_EQ(box.left(), first.left()) << name;
+            EXPECT_GT(box.top(), above) << name;
+            above = box.bottom();
+            columnRight = std::max(columnRight, box.right());
+            boxesBottom = std::max(boxesBottom, box.bottom());
+        }
+    }
+    // To their right the calorie label under "Calories" and the gram box
+    // under "Gram Weight".
+    const std::vector<QWidget*> right = {ui->StaticText5, ui->CalorieLabel, ui->StaticText3,
+                                         ui->GramEdit};
+    for (size_t i = 0; i < right.size(); ++i) {
+        EXPECT_GT(rect(right[i]).left(), columnRight) << i;
+        EXPECT_EQ(rect(right[i]).left(), rect(ui->StaticText5).left()) << i;
+        if (i > 0) {
+            EXPECT_GT(rect(right[i]).top(), rect(right[i - 1]).bottom()) << i;
+        }
+    }
+    // "Accept" and "Cancel" side by side at the bottom.
+    EXPECT_EQ(rect(ui->AcceptButton).top(), rect(ui->BitBtn2).top());
+    EXPECT_LT(rect(ui->AcceptButton).right(), rect(ui->BitBtn2).left());
+    EXPECT_GT(rect(ui->AcceptButton).top(), std::max(boxesBottom, rect(ui->GramEdit).bottom()));
+    EXPECT_LE(rect(ui->BitBtn2).bottom(), 401);
+
+    // Olive with yellow bold text; black bold text in the gram box and on
+    // the buttons.
+    const QColor olive(128, 128, 0), yellow(255, 255, 0), black(0, 0, 0);
+    EXPECT_EQ(form->palette().color(QPalette::Window), olive);
+    std::vector<QWidget*> yellowText = {ui->StaticText1, ui->StaticText2, ui->StaticText3,
+                                        ui->StaticText4, ui->StaticText5, ui->AmountLabel,
+                                        ui->CalorieLabel};
+    for (const std::string& name : kBoxNames)
+        yellowText.push_back(Box(name));
+    for (QWidget* w : yellowText) {
+        EXPECT_EQ(w->palette().color(QPalette::WindowText), yellow) << w->objectName().toStdString();
+        EXPECT_TRUE(w->font().bold()) << w->objectName().toStdString();
+    }
+    EXPECT_EQ(ui->Memo->palette().color(QPalette::Text), yellow);
+    EXPECT_EQ(ui->Memo->palette().color(QPalette::Base), olive);
+    EXPECT_EQ(ui->GramEdit->palette().color(QPalette::Text), black);
+    for (QWidget* w : std::vector<QWidget*>{ui->GramEdit, ui->AcceptButton, ui->BitBtn2})
+        EXPECT_TRUE(w->font().bold()) << w->objectName().toStdString();
+    for (QWidget* w : std::vector<QWidget*>{ui->AcceptButton, ui->BitBtn2})
+        EXPECT_EQ(w->palette().color(QPalette::ButtonText), black) << w->objectName().toStdString();
 }
 
 TEST_F(PortionDialog, TabOrder)
@@ -277,6 +353,67 @@ TEST_F(PortionDialog, ExactlyOneBoxAfterAnySequenceOfClicks)
         if (HasFailure())
             return;
     }
+}
+
+// The order in which a box's handler unchecks the others: seen with every
+// other box left checked (their notifications held back while setting them).
+TEST_F(PortionDialog, OrderOfUnchecking)
+{
+    const std::vector<std::string> percents = {"CheckBox20", "CheckBox30", "CheckBox40",
+                                               "CheckBox50", "CheckBox60", "CheckBox70",
+                                               "CheckBox80", "CheckBox90"};
+    const auto join = [](std::vector<std::string> a, const std::vector<std::string>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    struct Case {
+        std::string clicked;
+        std::vector<std::string> order;
+    };
+    const std::vector<Case> cases = {
+        // "10 percent" uses the list unchanged.
+        {"CheckBox10", join(percents, {"CheckBoxx1", "CheckBoxx2", "CheckBoxx3", "CheckBoxx4",
+                                       "CheckBoxx5"})},
+        // Elsewhere "10 percent" takes the place of the box itself.
+        {"CheckBox50", {"CheckBox20", "CheckBox30", "CheckBox40", "CheckBox10", "CheckBox60",
+                        "CheckBox70", "CheckBox80", "CheckBox90", "CheckBoxx1", "CheckBoxx2",
+                        "CheckBoxx3", "CheckBoxx4", "CheckBoxx5"}},
+        {"CheckBoxx2", join(percents, {"CheckBoxx1", "CheckBox10", "CheckBoxx3", "CheckBoxx4",
+                                       "CheckBoxx5"})},
+        {"CheckBoxx5", join(percents, {"CheckBoxx1", "CheckBoxx2", "CheckBoxx3", "CheckBoxx4",
+                                       "CheckBox10"})},
+        // "x 1" unchecks all but itself, "10 percent" after the percentages.
+        {"CheckBoxx1", join(percents, {"CheckBox10", "CheckBoxx2", "CheckBoxx3", "CheckBoxx4",
+                                       "CheckBoxx5"})},
+    };
+    Open(kAbiyuch);
+    Show();
+    std::vector<std::string> unchecked;
+    for (const std::string& name : kBoxNames)
+        QObject::connect(Box(name), &QCheckBox::toggled, form.get(), [&unchecked, name](bool checked) {
+            if (!checked)
+                unchecked.push_back(name);
+        });
+    const auto checkAllBut = [&](const std::string& except) {
+        for (const std::string& name : kBoxNames) {
+            QCheckBox* box = Box(name);
+            const bool blocked = box->blockSignals(true);
+            box->setChecked(name != except);
+            box->blockSignals(blocked);
+        }
+        unchecked.clear();
+    };
+    for (const Case& c : cases) {
+        checkAllBut(c.clicked);
+        ClickBox(c.clicked);
+        EXPECT_EQ(unchecked, c.order) << c.clicked;
+        ExpectShowing(c.clicked, c.clicked);
+    }
+    // Checkone from "x 1" unchecked: the "x 1" rule's order, once.
+    checkAllBut("CheckBoxx1");
+    form->Checkone();
+    EXPECT_EQ(unchecked, cases.back().order);
+    ExpectShowing("CheckBoxx1");
 }
 
 TEST_F(PortionDialog, BoxesSetFromCodeFollowTheSameRules)
