@@ -47,7 +47,7 @@ public:
 
 // A filter of the "Text files|*.txt" form as the name filters of Qt's file
 // dialog ("Text files (*.txt)"); patterns split by ";" and "*.*" matches every
-// name, as it does on the original platform.
+// name, with or without a point in it.
 QStringList QtNameFilters(const std::string& filter);
 
 // The seam that shows Qt's boxes and dialogs.

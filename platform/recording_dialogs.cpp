@@ -2,6 +2,8 @@
 
 #include "platform/busy_cursor.h"
 
+#include <utility>
+
 RecordingDialogs::RecordingDialogs() : previous_(&Dialogs::Current()) { Dialogs::Install(this); }
 
 RecordingDialogs::~RecordingDialogs() { Dialogs::Install(previous_); }
@@ -36,26 +38,28 @@ void RecordingDialogs::ShowError(const std::string& text) {
     shown.push_back({Kind::Error, text, {}, {}, BusyCursorShown()});
 }
 
+namespace {
+// The next answer of a queue, or nothing (cancelled) when it is empty.
+template <class Answer>
+std::optional<Answer> TakeAnswer(std::deque<std::optional<Answer>>& answers) {
+    if (answers.empty()) return std::nullopt;
+    std::optional<Answer> answer = std::move(answers.front());
+    answers.pop_front();
+    return answer;
+}
+}  // namespace
+
 std::optional<std::string> RecordingDialogs::OpenFile(const FileDialogRequest& request) {
     shown.push_back({Kind::OpenFile, request.title, request, {}, BusyCursorShown()});
-    if (fileAnswers.empty()) return std::nullopt;
-    std::optional<std::string> answer = fileAnswers.front();
-    fileAnswers.pop_front();
-    return answer;
+    return TakeAnswer(fileAnswers);
 }
 
 std::optional<std::string> RecordingDialogs::SaveFile(const FileDialogRequest& request) {
     shown.push_back({Kind::SaveFile, request.title, request, {}, BusyCursorShown()});
-    if (fileAnswers.empty()) return std::nullopt;
-    std::optional<std::string> answer = fileAnswers.front();
-    fileAnswers.pop_front();
-    return answer;
+    return TakeAnswer(fileAnswers);
 }
 
 std::optional<FontChoice> RecordingDialogs::ChooseFont(const FontChoice& initial) {
     shown.push_back({Kind::ChooseFont, std::string(), {}, initial, BusyCursorShown()});
-    if (fontAnswers.empty()) return std::nullopt;
-    std::optional<FontChoice> answer = fontAnswers.front();
-    fontAnswers.pop_front();
-    return answer;
+    return TakeAnswer(fontAnswers);
 }

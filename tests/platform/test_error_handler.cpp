@@ -138,27 +138,39 @@ TEST(BusyCursor, AnotherOverrideCursorIsNotBusy) {
 TEST(RecordingDialogs, RecordsWhatItIsAskedAndAnswersFromItsQueues) {
     RecordingDialogs dialogs;
     dialogs.confirmAnswers = {false};
-    dialogs.fileAnswers = {std::string("/tmp/a.txt")};
+    dialogs.fileAnswers = {std::string("/tmp/a.txt"), std::nullopt, std::string("/tmp/b.txt")};
+    QFont bold;
+    bold.setBold(true);
+    dialogs.fontAnswers = {FontChoice{bold, QColor(Qt::red)}};
     FileDialogRequest request;
     request.title = "Open";
+    request.fileName = "PORTDAT";
     EXPECT_FALSE(Dialogs::Current().Confirm("Sure?"));
     EXPECT_TRUE(Dialogs::Current().Confirm("Again?"));  // an empty queue says Yes
     EXPECT_EQ(Dialogs::Current().OpenFile(request), std::optional<std::string>("/tmp/a.txt"));
+    EXPECT_EQ(Dialogs::Current().SaveFile(request), std::nullopt);  // a queued cancel
+    EXPECT_EQ(Dialogs::Current().SaveFile(request), std::optional<std::string>("/tmp/b.txt"));
     EXPECT_EQ(Dialogs::Current().SaveFile(request), std::nullopt);  // an empty queue cancels
+    const std::optional<FontChoice> font = Dialogs::Current().ChooseFont({QFont(), QColor(Qt::blue)});
+    ASSERT_TRUE(font.has_value());
+    EXPECT_TRUE(font->font.bold());
+    EXPECT_EQ(font->color, QColor(Qt::red));
     EXPECT_EQ(Dialogs::Current().ChooseFont({}), std::nullopt);
     {
         BusyCursor busy;
         Dialogs::Current().ShowMessage("Done");
     }
-    ASSERT_EQ(dialogs.shown.size(), 6u);
+    ASSERT_EQ(dialogs.shown.size(), 9u);
     EXPECT_EQ(dialogs.shown[0].kind, RecordingDialogs::Kind::Confirm);
     EXPECT_EQ(dialogs.shown[0].text, "Sure?");
     EXPECT_EQ(dialogs.shown[2].kind, RecordingDialogs::Kind::OpenFile);
     EXPECT_EQ(dialogs.shown[2].text, "Open");
+    EXPECT_EQ(dialogs.shown[2].request.fileName, "PORTDAT");
     EXPECT_EQ(dialogs.shown[3].kind, RecordingDialogs::Kind::SaveFile);
-    EXPECT_EQ(dialogs.shown[4].kind, RecordingDialogs::Kind::ChooseFont);
+    EXPECT_EQ(dialogs.shown[6].kind, RecordingDialogs::Kind::ChooseFont);
+    EXPECT_EQ(dialogs.shown[6].font.color, QColor(Qt::blue));  // the font it was offered
     EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{"Done"});
-    EXPECT_TRUE(dialogs.shown[5].busyCursor);
+    EXPECT_TRUE(dialogs.shown[8].busyCursor);
     EXPECT_FALSE(dialogs.shown[0].busyCursor);
 }
 
