@@ -376,8 +376,15 @@ void WriteLinesReplacing(const std::string& path, const std::vector<std::string>
 
     std::optional<mode_t> keepMode;
     struct stat old {};
-    if (::stat(path.c_str(), &old) == 0)
+    if (::stat(path.c_str(), &old) == 0) {
+        // A file that may not be written is refused as writing it in place
+        // would be, not replaced behind its back by the rename.
+        if (S_ISDIR(old.st_mode))
+            throw EInOutError(EISDIR);
+        if (::access(path.c_str(), W_OK) != 0)
+            throw EInOutError(errno);
         keepMode = old.st_mode & 07777;
+    }
 
     // A fresh name in the same folder, so that the rename stays on one file system.
     static std::atomic<unsigned> counter{0};

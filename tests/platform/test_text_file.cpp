@@ -333,6 +333,23 @@ TEST_F(TextFileTest, FailedReplacingLeavesTheOldFileAndNoTemporaryFile)
     EXPECT_EQ(ReadAll(path), lines);
 }
 
+TEST_F(TextFileTest, ReplacingRefusesWhatMayNotBeWrittenInPlace)
+{
+    // A folder of that name, and (for a user other than root, whom the
+    // permission bits do not stop) a read-only file: both stay as they were.
+    const std::string folder = PathOf("diet.txt");
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    EXPECT_EQ(ErrorText([&] { WriteLinesReplacing(folder, {"x"}); }), "File access denied");
+    EXPECT_EQ(FolderEntries(), Lines{"diet.txt"});
+
+    if (::geteuid() == 0)
+        return;
+    const std::string readOnly = Put("kept.txt", "kept\r\n");
+    ASSERT_EQ(::chmod(readOnly.c_str(), 0444), 0);
+    EXPECT_EQ(ErrorText([&] { WriteLinesReplacing(readOnly, {"x"}); }), "File access denied");
+    EXPECT_EQ(Bytes(readOnly), "kept\r\n");
+}
+
 TEST_F(TextFileTest, ReplacingInAMissingFolderFails)
 {
     const std::string path = PathOf("gone/portdat.1");
