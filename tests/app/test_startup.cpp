@@ -9,11 +9,11 @@
 #include "main_window/unit1.h"
 #include "platform/recording_dialogs.h"
 #include "platform/text_file.h"
+#include "support/program_folder.h"
 #include "ui_unit1.h"
 
 #include <QApplication>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -60,26 +60,18 @@ protected:
 // Starts in an empty temporary folder, as if the program were started there.
 class StartUpTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(folder.isValid());
-        oldFolder = std::filesystem::current_path();
-        std::filesystem::current_path(folder.path().toStdString());
-        // Every start takes the rows out of the built-in table.
-        Unit2::RefillBuiltInFoodTable();
-    }
+    void SetUp() override { ASSERT_TRUE(folder.IsValid()); }
     void TearDown() override {
         ReleaseProgram();
         file_faults::Clear();
-        std::filesystem::current_path(oldFolder);
     }
-    std::string PortDatPath() const { return (std::filesystem::current_path() / "portdat.1").string(); }
+    std::string PortDatPath() const { return folder.PortDat().string(); }
     void WritePortDat(const std::string& bytes) const {
         std::ofstream out(PortDatPath(), std::ios::binary);
         out << bytes;
     }
 
-    QTemporaryDir folder;
-    std::filesystem::path oldFolder;
+    EmptyProgramFolder folder;
     StartUpDialogs dialogs;
 };
 

@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -31,6 +30,7 @@
 #include "platform/error_handler.h"
 #include "platform/recording_dialogs.h"
 #include "platform/text_file.h"
+#include "support/program_folder.h"
 
 namespace portion_window {
 
@@ -40,10 +40,7 @@ class PortionWindowTest : public ::testing::Test {
 public:
     void SetUp() override
     {
-        ASSERT_TRUE(folder.isValid());
-        oldFolder = std::filesystem::current_path();
-        std::filesystem::current_path(folder.path().toStdString());
-        Unit2::RefillBuiltInFoodTable();
+        ASSERT_TRUE(folder.IsValid());
         window = std::make_unique<TForm1>();
         ASSERT_NE(EditFormUnit::FoodList, nullptr);
         PortionForm = new TPortionForm;
@@ -57,7 +54,6 @@ public:
         delete PortionForm;
         PortionForm = nullptr;
         window.reset();
-        std::filesystem::current_path(oldFolder);
     }
 
     template <class Control>
@@ -214,8 +210,7 @@ public:
         });
     }
 
-    QTemporaryDir folder;
-    std::filesystem::path oldFolder;
+    EmptyProgramFolder folder;
     RecordingDialogs dialogs;
     std::unique_ptr<TForm1> window;
 };

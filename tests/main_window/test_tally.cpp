@@ -46,7 +46,7 @@ public:
 
     std::string Path(const std::string& name) const
     {
-        return folder.path().toStdString() + "/" + name;
+        return (folder.Path() / name).string();
     }
 
     void Save(const std::string& answer)
@@ -171,7 +171,7 @@ TEST_F(Tally, SaveWritesTheTotalAndTheLines)
 
 TEST_F(Tally, TxtAppendedOnlyToAPathWithoutAPoint)
 {
-    ASSERT_TRUE(QDir(folder.path()).mkdir("my.folder"));
+    ASSERT_TRUE(std::filesystem::create_directory(folder.Path() / "my.folder"));
     struct Case {
         std::string chosen;
         std::string written;
@@ -257,7 +257,7 @@ TEST_F(Tally, FailedSaveKeepsTheOldFileAndTheTally)
         EXPECT_EQ(ChosenLines().size(), 3u) << c.name;
         // Nothing else left in the folder.
         int files = 0;
-        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path().toStdString()))
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Path()))
             ++files;
         EXPECT_EQ(files, 1) << c.name;
     }
