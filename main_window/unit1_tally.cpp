@@ -21,8 +21,8 @@
 
 void TForm1::ConnectTally()
 {
-    // Esc anywhere in the main window presses "Clear".
-    SetCancelButton(ui_->ClearButton);
+    // "Clear" is the window's cancel button (set with the frame): Esc
+    // anywhere in the main window presses it.
     connect(ui_->ClearButton, &QPushButton::clicked, this,
             [this] { Guarded([this] { ClearButtonClick(); }); });
     connect(ui_->DeleteButton, &QPushButton::clicked, this,
