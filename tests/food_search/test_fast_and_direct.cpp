@@ -25,16 +25,24 @@ const TStringList& Foods() {
             "Cr\xE8me fra\xEE" "che*1*cup*100*50", "CR\xC8ME BR\xDBL\xC9" "E*1*cup*100*50",
             "EGG-NOG, HOMEMADE*1*cup*100*50",      "peanut-butter cups*1*oz*28*500",
             "Salad  egg*1*cup*100*50",             "Apple pie, piece*1*piece*125*237",
+            "\xC9" "clair, egg egg*1*piece*60*262",    "Apple --xtra, -x juice*1*cup*248*46",
+            "Zz last egg, peanut butter and salt*1*cup*100*50",
         };
         lines.insert(lines.end(), user.begin(), user.end());
+        // A NAME that holds the phrase of 97 terms "zq" and "ab": its score
+        // falls below zero.
+        std::string many = "Many";
+        for (int i = 0; i < 97; ++i) many += " zq";
+        lines.push_back(many + " ab*1*cup*100*50");
         list.AddAll(std::move(lines));
         return list;
     }();
     return foods;
 }
 
-// Random search texts made of pieces of NAMEs: terms of one to seven
-// characters in any case, repeats, minus words, extra blanks.
+// Search texts of every kind, then random ones made of pieces of NAMEs: terms
+// of one to seven characters in any case, terms typed twice, minus words
+// ("-word", "--word", a lone "-"), extra blanks.
 std::vector<std::string> SearchTexts(int count) {
     std::mt19937 random(20240611);
     const TStringList& foods = Foods();
@@ -50,15 +58,37 @@ std::vector<std::string> SearchTexts(int count) {
         }
         return term;
     };
-    std::vector<std::string> texts = {"a", "e -a", "egg", "peanut butter", "butter peanut", "salt butter peanut",
-                                      "cr\xE8me", "CR\xC8ME", "egg-nog", "apple -pie -", "xyzzy", "egg xyzzy"};
+    const auto repeated = [](const std::string& term, int times) {
+        std::string text;
+        for (int i = 0; i < times; ++i) text += (i ? " " : "") + term;
+        return text;
+    };
+    std::vector<std::string> texts = {
+        "a", "e -a", "egg", "peanut butter", "butter peanut", "salt butter peanut", "cr\xE8me", "CR\xC8ME",
+        "egg-nog", "apple -pie -", "xyzzy", "egg xyzzy", "egg egg", "Egg EGG egg -", "apple --x", "apple --",
+        "-- apple", "- egg", "-egg", "-", "  -  ", "egg -egg", "pea peanut", "peanut -oil butter", "o u",
+        "\xC9" "clair", "\xE9" "clair", repeated("Kale", 89) + " leek", repeated("zq", 97) + " ab", repeated("Zq", 96) + " AB -x",
+    };
     while (static_cast<int>(texts.size()) < count) {
+        std::vector<std::string> typed;
         std::string text;
         const int terms = 1 + pick(4);
         for (int t = 0; t < terms; ++t) {
             if (t > 0 || pick(4) == 0) text += std::string(1 + static_cast<size_t>(pick(3)), ' ');
-            if (pick(5) == 0) text += '-';
-            text += piece(pick(10) == 0 ? 1 : 3);
+            std::string term;
+            if (!typed.empty() && pick(5) == 0) {
+                // A term typed again, perhaps in other capitals.
+                term = typed[static_cast<size_t>(pick(static_cast<int>(typed.size())))];
+                if (pick(2) == 0) term = LowerAZ(term);
+            } else {
+                term = piece(pick(10) == 0 ? 1 : 3);
+            }
+            typed.push_back(term);
+            // Minus words: "-word", "--word" and a lone "-".
+            const int minus = pick(20);
+            if (minus < 3) text += '-';
+            if (minus == 3) text += "--";
+            text += minus == 4 ? std::string("-") : term;
         }
         if (pick(4) == 0) text += "  ";
         texts.push_back(text);
@@ -68,7 +98,8 @@ std::vector<std::string> SearchTexts(int count) {
 
 TEST(FastAndDirect, WholeSearchesGiveTheSameOutcome) {
     int hits = 0;
-    for (const std::string& text : SearchTexts(120)) {
+    bool negativeScore = false;
+    for (const std::string& text : SearchTexts(200)) {
         for (const bool everyWord : {true, false}) {
             SCOPED_TRACE("text \"" + text + "\" every word " + std::to_string(everyWord));
             SearchRun fast(Foods());
@@ -84,9 +115,11 @@ TEST(FastAndDirect, WholeSearchesGiveTheSameOutcome) {
             ASSERT_EQ(LinesOf(fast.candidateList), LinesOf(direct.candidateList));
             EXPECT_EQ(fast.calls, direct.calls);
             if (fastOutcome.result == SearchResult::Hits) ++hits;
+            for (const std::string& line : LinesOf(fast.candidateList)) negativeScore = negativeScore || line[0] == '-';
         }
     }
-    EXPECT_GT(hits, 60) << "the texts should often find something";
+    EXPECT_GT(hits, 100) << "the texts should often find something";
+    EXPECT_TRUE(negativeScore) << "a score below zero should be among them";
 }
 
 // The order of the fast sort equals the list's own sort on lines of every

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace food_search;
 using namespace search_test;
 
@@ -60,13 +62,19 @@ TEST(SearchOutcomes, EachEndHasItsMessageAndEmptiesTheTermLists) {
         // One remaining candidate is scored and listed.
         {"nog", true, SearchResult::Hits, {"busy", "clear", "hits", "end"}, {"9999,1"}, {1}},
     };
+    // The texts word for word, two blanks after a full stop where they stand.
     const std::map<SearchResult, std::string> messages = {
-        {SearchResult::EmptyBox, kEmptyBoxMessage},
-        {SearchResult::BlanksOnly, kBlanksOnlyMessage},
-        {SearchResult::OnlyMinusWords, kOnlyMinusWordsMessage},
-        {SearchResult::NoEntries, kNoEntriesMessage},
-        {SearchResult::MinusWordsRemovedAll, kMinusWordsRemovedAllMessage},
-        {SearchResult::EveryWordRemovedAll, kEveryWordRemovedAllMessage},
+        {SearchResult::EmptyBox, "Enter Search terms into the Box to the left of the Search Button"},
+        {SearchResult::BlanksOnly, "Enter Search Terms into the box to left of the Search button."},
+        {SearchResult::OnlyMinusWords, "Error : At least one search term must not begin with the minus sign"},
+        {SearchResult::NoEntries,
+         "No entries were found that matched your Search Terms.  Check your spelling, or try another Search."},
+        {SearchResult::MinusWordsRemovedAll,
+         "No entries were found that matched your Search Terms and which did not contain the words you specified "
+         "using the minus sign."},
+        {SearchResult::EveryWordRemovedAll,
+         "No results were found that matched all your search terms.  You can uncheck the box to repeat the search "
+         "to allow partial matches of the words on your list."},
         {SearchResult::Hits, ""},
     };
     for (const SearchMethod method : {SearchMethod::Fast, SearchMethod::Direct}) {
@@ -80,6 +88,10 @@ TEST(SearchOutcomes, EachEndHasItsMessageAndEmptiesTheTermLists) {
             EXPECT_EQ(outcome.result, c.result);
             EXPECT_EQ(outcome.message, messages.at(c.result));
             EXPECT_EQ(run.calls, c.calls);
+            if (c.result != SearchResult::Hits) {
+                const std::string shown = c.result == SearchResult::EmptyBox ? "message:" : "message(busy):";
+                EXPECT_NE(std::find(run.calls.begin(), run.calls.end(), shown + messages.at(c.result)), run.calls.end());
+            }
             EXPECT_FALSE(run.busy);
             EXPECT_EQ(LinesOf(run.searchTerms), std::vector<std::string>());
             EXPECT_EQ(LinesOf(run.minusWords), std::vector<std::string>());

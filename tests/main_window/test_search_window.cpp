@@ -1,24 +1,22 @@
 // The search in the main window: the search box, Enter and the button, the
 // messages under the busy cursor, the result list over the built-in table.
 #include "food_database/EditFormUnit.h"
-#include "food_database/Unit2.h"
 #include "food_search/food_search.h"
 #include "main_window/search_results_model.h"
 #include "main_window/unit1.h"
 #include "platform/busy_cursor.h"
 #include "platform/codepage.h"
 #include "platform/recording_dialogs.h"
+#include "support/program_folder.h"
 #include "ui_unit1.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,10 +30,7 @@ using namespace food_search;
 class SearchWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(folder.isValid());
-        oldFolder = std::filesystem::current_path();
-        std::filesystem::current_path(folder.path().toStdString());
-        Unit2::RefillBuiltInFoodTable();
+        ASSERT_TRUE(folder.IsValid());
         form = std::make_unique<TForm1>();
         u = form->ui();
         ASSERT_NE(EditFormUnit::FoodList, nullptr);
@@ -44,12 +39,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
         u->Edit->setFocus();
     }
-    void TearDown() override {
-        form.reset();
-        delete EditFormUnit::FoodList;
-        EditFormUnit::FoodList = nullptr;
-        std::filesystem::current_path(oldFolder);
-    }
+    void TearDown() override { form.reset(); }
 
     void PressEnter(Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(u->Edit, Qt::Key_Return, modifiers);
@@ -76,8 +66,7 @@ protected:
     }
     size_t MessageCount() const { return dialogs.Messages().size(); }
 
-    QTemporaryDir folder;
-    std::filesystem::path oldFolder;
+    EmptyProgramFolder folder;
     RecordingDialogs dialogs;
     std::unique_ptr<TForm1> form;
     Ui::TForm1* u = nullptr;
