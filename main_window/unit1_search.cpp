@@ -133,6 +133,9 @@ bool TForm1::CheckForMinusWords() { return SearchOverWorkLists(ui_->AndCheckBox-
 void TForm1::DisplaySearchResultsOnListViewArray() {
     searchResults_->SetFoodList(EditFormUnit::FoodList);
     searchResults_->SetPositions(food_search::PositionsOf(*unit1::CandidateList));
+    // The view keeps its scroll position over a new set of rows: show the
+    // most relevant hits, at the top.
+    ui_->SearchListView->scrollToTop();
 }
 
 void TForm1::Deletepointers() {

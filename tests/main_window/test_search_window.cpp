@@ -310,6 +310,24 @@ TEST_F(SearchWindowTest, NoRowIsSelectedAndTheFocusStaysWhereItWas) {
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
+// Every search shows its list from the first hit, however far the list of the
+// search before was scrolled.
+TEST_F(SearchWindowTest, TheListShowsItsFirstHitAfterEverySearch) {
+    const auto topRow = [this] {
+        QApplication::processEvents();
+        return u->SearchListView->indexAt(QPoint(2, 2)).row();
+    };
+    SearchFor("egg");
+    ASSERT_GT(Results()->rowCount(), 40);
+    u->SearchListView->scrollToBottom();
+    ASSERT_GT(topRow(), 0);
+    SearchFor("peanut butter");
+    ASSERT_GT(Results()->rowCount(), 20);
+    EXPECT_EQ(topRow(), 0);
+    EXPECT_FALSE(u->SearchListView->selectionModel()->hasSelection());
+    EXPECT_EQ(QApplication::focusWidget(), u->Edit);
+}
+
 // A result listed before the food list grew still names its own entry.
 TEST_F(SearchWindowTest, ResultsFollowTheirEntriesWhenTheFoodListGrows) {
     SearchFor("eggnog");
