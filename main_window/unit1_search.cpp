@@ -14,6 +14,7 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 
 #include <optional>
 
@@ -54,13 +55,15 @@ food_search::FoodSearch SearchOverWorkLists(bool everyWord) {
                                    *EditFormUnit::FoodList, everyWord, ShowSearchMessage);
 }
 
-// The box's text without its trailing blanks. Trimmed from the box's own text,
-// so characters that code page 1252 lacks stay as the user typed them.
-QString WithoutTrailingBlanks(QString text) {
+// Writes the box's text back without its trailing blanks. Trimmed from the
+// box's own text, so characters that code page 1252 lacks stay as the user
+// typed them.
+void CutTrailingBlanks(QLineEdit* box) {
+    QString text = box->text();
     qsizetype end = text.size();
     while (end > 0 && text.at(end - 1) == QLatin1Char(' ')) --end;
     text.truncate(end);
-    return text;
+    box->setText(text);
 }
 
 }  // namespace
@@ -97,9 +100,7 @@ void TForm1::DoSearch() {
     food_search::SearchFrontEnd frontEnd;
     frontEnd.startBusy = [&busy] { busy.emplace(); };
     frontEnd.clearShownResults = [this] { DoSearchInit(); };
-    frontEnd.writeBackText = [this](const std::string&) {
-        ui_->Edit->setText(WithoutTrailingBlanks(ui_->Edit->text()));
-    };
+    frontEnd.writeBackText = [this](const std::string&) { CutTrailingBlanks(ui_->Edit); };
     frontEnd.showHits = [this] { DisplaySearchResultsOnListViewArray(); };
     frontEnd.endBusy = [&busy] {
         if (busy) busy->Restore();
@@ -124,7 +125,7 @@ bool TForm1::parseSearchTerms() {
     std::string text = QStringToAnsi(ui_->Edit->text());
     const size_t typed = text.size();
     const bool parsed = SearchOverWorkLists(ui_->AndCheckBox->isChecked()).parseSearchTerms(text);
-    if (text.size() != typed) ui_->Edit->setText(WithoutTrailingBlanks(ui_->Edit->text()));
+    if (text.size() != typed) CutTrailingBlanks(ui_->Edit);
     return parsed;
 }
 
