@@ -248,7 +248,7 @@ SearchOutcome FoodSearch::DoSearch(std::string_view text, const SearchFrontEnd& 
     }
     if (outcome.result == SearchResult::Hits) {
         outcome.positions = PositionsOf(candidateList_);
-        if (frontEnd.showHits) frontEnd.showHits();
+        if (frontEnd.showHits) frontEnd.showHits(outcome.positions);
     }
     return outcome;
 }

@@ -98,8 +98,9 @@ struct SearchFrontEnd {
     std::function<void()> clearShownResults;
     // The search text without its trailing blanks, to put back in the box.
     std::function<void(const std::string& text)> writeBackText;
-    // CandidateList holds the ranked hits: list them.
-    std::function<void()> showHits;
+    // The ranked FoodPositions of the hits (CandidateList holds their lines):
+    // list them.
+    std::function<void(const std::vector<int>& positions)> showHits;
     // The search ends: back to the normal cursor.
     std::function<void()> endBusy;
 };

@@ -9,6 +9,7 @@
 #include <QPoint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Ui {
 class TForm1;
@@ -55,7 +56,8 @@ public:
     void DoSearchInit();
     bool parseSearchTerms();
     bool CheckForMinusWords();
-    void DisplaySearchResultsOnListViewArray();
+    // Lists the ranked FoodPositions of a search.
+    void DisplaySearchResultsOnListViewArray(std::vector<int> positions);
     void Deletepointers();
     SearchResultsModel* SearchResults() const { return searchResults_; }
 

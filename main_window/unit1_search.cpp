@@ -17,6 +17,8 @@
 #include <QLineEdit>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -101,7 +103,9 @@ void TForm1::DoSearch() {
     frontEnd.startBusy = [&busy] { busy.emplace(); };
     frontEnd.clearShownResults = [this] { DoSearchInit(); };
     frontEnd.writeBackText = [this](const std::string&) { CutTrailingBlanks(ui_->Edit); };
-    frontEnd.showHits = [this] { DisplaySearchResultsOnListViewArray(); };
+    frontEnd.showHits = [this](const std::vector<int>& positions) {
+        DisplaySearchResultsOnListViewArray(positions);
+    };
     frontEnd.endBusy = [&busy] {
         if (busy) busy->Restore();
     };
@@ -131,9 +135,9 @@ bool TForm1::parseSearchTerms() {
 
 bool TForm1::CheckForMinusWords() { return SearchOverWorkLists(ui_->AndCheckBox->isChecked()).CheckForMinusWords(); }
 
-void TForm1::DisplaySearchResultsOnListViewArray() {
+void TForm1::DisplaySearchResultsOnListViewArray(std::vector<int> positions) {
     searchResults_->SetFoodList(EditFormUnit::FoodList);
-    searchResults_->SetPositions(food_search::PositionsOf(*unit1::CandidateList));
+    searchResults_->SetPositions(std::move(positions));
     // The view keeps its scroll position over a new set of rows: show the
     // most relevant hits, at the top.
     ui_->SearchListView->scrollToTop();

@@ -68,7 +68,7 @@ struct SearchRun {
         };
         frontEnd.clearShownResults = [this] { calls.push_back("clear"); };
         frontEnd.writeBackText = [this](const std::string& t) { calls.push_back("writeback:" + t); };
-        frontEnd.showHits = [this] { calls.push_back(busy ? "hits" : "hits(not busy)"); };
+        frontEnd.showHits = [this](const std::vector<int>&) { calls.push_back(busy ? "hits" : "hits(not busy)"); };
         frontEnd.endBusy = [this] {
             busy = false;
             calls.push_back("end");
