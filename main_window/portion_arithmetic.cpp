@@ -86,7 +86,7 @@ bool Rescale(Portion& portion, std::string_view gramText)
     const double r = StoreDouble(CheckedDivide(g, static_cast<long double>(portion.grams)));
     const double amount =
         StoreDouble(CheckedMultiply(static_cast<long double>(portion.amount), r));
-    const double grams = StoreDouble(StrToFloat(gramText));
+    const double grams = StoreDouble(g);
     const int calories =
         WholeCalories(CheckedMultiply(static_cast<long double>(portion.calories), r));
     portion.amount = amount;
