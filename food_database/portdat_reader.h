@@ -31,7 +31,7 @@ private:
     std::vector<std::string> reversedNames_;
 };
 
-// Tests 1 to 3 of the line check, the ones that look at the line alone:
+// The tests of the line check that look at the line alone:
 // Skipped unless the line holds exactly four `*` and does not end in one;
 // Rejected when NAME or MEASURE is empty, when AMOUNT or GRAM WEIGHT is not
 // digits with at most one "." (at least one digit), or when CALORIES is not

@@ -149,8 +149,8 @@ public:
 
 private:
     void ShowMessage(const std::string& text);
-    // Steps 6 to 10 of DoSearch: the routines one by one (Direct), or all of
-    // it in one walk (Fast).
+    // The finding and ranking of DoSearch, once the terms are parsed: the
+    // routines one by one (Direct), or all of it in one walk (Fast).
     SearchResult RankStepByStep();
     SearchResult RankInOneWalk();
     // The lower-cased NAME of the entry at a position; valid until the next
