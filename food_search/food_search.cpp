@@ -6,7 +6,6 @@
 #include <array>
 #include <charconv>
 #include <cstring>
-#include <numeric>
 #include <utility>
 
 namespace food_search {

@@ -10,7 +10,6 @@
 #include "ui_unit1.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMenu>
