@@ -309,20 +309,20 @@ TextFileWriter::~TextFileWriter()
         return;
     try {
         if (!pending_.empty())
-            WriteRaw(pending_.data(), pending_.size());
+            WritePending();
     } catch (...) {
     }
     CloseFile(fd_);
     fd_ = -1;
 }
 
-void TextFileWriter::WriteRaw(const char* data, size_t size)
+void TextFileWriter::WritePending()
 {
-    // data is always pending_ itself: what got out is taken off it, so that a
-    // later flush carries on where a failed one stopped.
+    // What got out is taken off pending_, so that a later flush carries on
+    // where a failed one stopped.
     size_t written = 0;
     try {
-        WriteAll(fd_, path_, data, size, written);
+        WriteAll(fd_, path_, pending_.data(), pending_.size(), written);
     } catch (...) {
         pending_.erase(0, written);
         throw;
@@ -337,7 +337,7 @@ void TextFileWriter::WriteLine(std::string_view line)
     pending_.append(line);
     pending_ += "\r\n";
     if (pending_.size() >= kBufferSize)
-        WriteRaw(pending_.data(), pending_.size());
+        WritePending();
 }
 
 void TextFileWriter::Flush()
@@ -345,7 +345,7 @@ void TextFileWriter::Flush()
     if (fd_ < 0)
         throw EInOutError(EBADF);
     if (!pending_.empty())
-        WriteRaw(pending_.data(), pending_.size());
+        WritePending();
     SyncFile(fd_);
 }
 

@@ -54,7 +54,8 @@ public:
     void Close();                           // flushes and closes; raises on failure
 
 private:
-    void WriteRaw(const char* data, size_t size);
+    // Writes out pending_.
+    void WritePending();
     int fd_ = -1;
     std::string path_;
     std::string pending_;
