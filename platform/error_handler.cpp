@@ -5,8 +5,6 @@
 #include <QCoreApplication>
 #include <QFile>
 
-#include <cctype>
-
 namespace {
 bool titleSet = false;
 std::string title;
