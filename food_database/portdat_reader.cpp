@@ -1,5 +1,6 @@
 #include "food_database/portdat_reader.h"
 
+#include "platform/lower_az.h"
 #include "platform/text_file.h"
 
 #include <algorithm>
@@ -7,14 +8,6 @@
 #include <system_error>
 
 namespace {
-
-char LowerAsciiLetter(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-void AppendLowered(std::string& out, std::string_view text) {
-    for (char c : text) out.push_back(LowerAsciiLetter(c));
-}
 
 // The text of a held line up to its first `*`, or nothing when it has none
 // (such a line can never hold a key, which ends in a `*`).
@@ -80,7 +73,7 @@ HeldNames::HeldNames(const TStringList& foodList) {
         std::string reversed;
         reversed.reserve(name->size());
         for (auto it = name->rbegin(); it != name->rend(); ++it)
-            reversed.push_back(LowerAsciiLetter(*it));
+            reversed.push_back(LowerAZ(*it));
         reversedNames_.push_back(std::move(reversed));
     }
     std::sort(reversedNames_.begin(), reversedNames_.end());
@@ -89,7 +82,7 @@ HeldNames::HeldNames(const TStringList& foodList) {
 bool HeldNames::EndsAHeldName(std::string_view name) const {
     std::string key;
     key.reserve(name.size());
-    for (auto it = name.rbegin(); it != name.rend(); ++it) key.push_back(LowerAsciiLetter(*it));
+    for (auto it = name.rbegin(); it != name.rend(); ++it) key.push_back(LowerAZ(*it));
     const auto found = std::lower_bound(reversedNames_.begin(), reversedNames_.end(), key);
     return found != reversedNames_.end() && found->compare(0, key.size(), key) == 0;
 }
@@ -123,14 +116,14 @@ namespace {
 bool ScanForDuplicate(std::string_view name, const TStringList& foodList, std::string& key,
                       std::string& text) {
     key.clear();
-    AppendLowered(key, name);
+    AppendLowerAZ(key, name);
     key.push_back('*');
     for (const std::string& line : foodList.Lines()) {
         const size_t star = line.find('*');
         const std::string_view head =
             star == std::string::npos ? std::string_view(line) : std::string_view(line).substr(0, star + 1);
         text.clear();
-        AppendLowered(text, head);
+        AppendLowerAZ(text, head);
         if (text.find(key) != std::string::npos) return true;
     }
     return false;

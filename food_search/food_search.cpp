@@ -11,39 +11,6 @@
 namespace food_search {
 namespace {
 
-constexpr std::array<unsigned char, 256> MakeLowerTable() {
-    std::array<unsigned char, 256> table{};
-    for (int c = 0; c < 256; ++c) {
-        table[static_cast<size_t>(c)] =
-            static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    }
-    return table;
-}
-constexpr std::array<unsigned char, 256> kLower = MakeLowerTable();
-
-// Lowers text into buffer (reusing its storage) and gives a view of it. Eight
-// bytes at a time: a byte gets 0x20 added when it lies in 'A'..'Z'.
-std::string_view LowerInto(std::string_view text, std::string& buffer) {
-    buffer.resize(text.size());
-    const char* in = text.data();
-    char* out = buffer.data();
-    size_t i = 0;
-    constexpr std::uint64_t ones = 0x0101010101010101ULL;
-    constexpr std::uint64_t highs = 0x8080808080808080ULL;
-    for (; i + 8 <= text.size(); i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, in + i, 8);
-        const std::uint64_t low7 = word & ~highs;
-        const std::uint64_t aboveZ = low7 + (0x7F - 'Z') * ones;  // high bit: low7 > 'Z'
-        const std::uint64_t fromA = low7 + (0x80 - 'A') * ones;   // high bit: low7 >= 'A'
-        const std::uint64_t upper = ~word & (fromA ^ aboveZ) & highs;
-        word |= upper >> 2;
-        std::memcpy(out + i, &word, 8);
-    }
-    for (; i < text.size(); ++i) out[i] = static_cast<char>(kLower[static_cast<unsigned char>(in[i])]);
-    return buffer;
-}
-
 std::string PositionText(int position) { return std::to_string(position); }
 
 std::string CandidateLine(int score, std::string_view positionText) {
@@ -137,12 +104,6 @@ void PrefetchLine(const TStringList& list, int index) {
 
 }  // namespace
 
-std::string LowerAZ(std::string_view text) {
-    std::string lowered;
-    LowerInto(text, lowered);
-    return lowered;
-}
-
 std::string_view NameOf(std::string_view line) { return line.substr(0, line.find('*')); }
 
 bool Contains(std::string_view text, std::string_view part) {
@@ -194,7 +155,7 @@ void FoodSearch::ShowMessage(const std::string& text) {
 }
 
 std::string_view FoodSearch::LowerNameAt(int position) {
-    return LowerInto(NameOf(foodList_[position]), nameBuffer_);
+    return LowerAZInto(NameOf(foodList_[position]), nameBuffer_);
 }
 
 SearchOutcome FoodSearch::DoSearch(std::string_view text, const SearchFrontEnd& frontEnd) {

@@ -11,6 +11,7 @@
 //                  starting at 9999 and lowered for more relevant hits, the
 //                  position the entry's index in the food list
 // The food list is only read.
+#include "platform/lower_az.h"
 #include "platform/string_list.h"
 
 #include <cstdint>
@@ -41,8 +42,6 @@ inline constexpr const char* kEveryWordRemovedAllMessage =
 // The score every candidate starts with.
 inline constexpr int kStartScore = 9999;
 
-// A to Z become a to z; every other byte (the upper half included) stays.
-std::string LowerAZ(std::string_view text);
 // The NAME of a food list line: its text before the first "*" (the whole line
 // when it holds none).
 std::string_view NameOf(std::string_view line);
