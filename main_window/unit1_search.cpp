@@ -25,8 +25,6 @@ namespace {
 // The key code of Enter as the key-up handler takes it.
 constexpr int kEnterKeyCode = 13;
 
-bool IsEnterKey(int qtKey) { return qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter; }
-
 // Notes whether the Enter whose release reaches the search box was pressed in
 // it: a release alone (the press closed a message box, or went to another
 // control) starts no search.

@@ -1,6 +1,7 @@
 #include "platform/form.h"
 
 #include "platform/error_handler.h"
+#include "platform/key_hooks.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -17,8 +18,6 @@
 // is consumed at its press; its release still reaches the focused control.
 
 namespace {
-
-bool IsEnterKey(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 bool NoShiftControlAlt(const QKeyEvent& event) {
     return !(event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
