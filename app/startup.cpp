@@ -10,15 +10,16 @@
 
 namespace {
 
-template <class T>
-void Release(T*& pointer) {
+template <class T> void Release(T*& pointer)
+{
     delete pointer;
     pointer = nullptr;
 }
 
 }  // namespace
 
-void CreateProgramWindows() {
+void CreateProgramWindows()
+{
     // The first window created is the main form: its creation runs the
     // creation handler, and it becomes visible at the end of it, before the
     // two dialogs exist.
@@ -35,7 +36,8 @@ void CreateProgramWindows() {
     EditForm = new TEditForm;
 }
 
-void ReleaseProgram() {
+void ReleaseProgram()
+{
     Release(EditForm);
     Release(PortionForm);
     if (Form1 != nullptr) {
@@ -50,14 +52,16 @@ void ReleaseProgram() {
     Release(unit1::CandidateList);
 }
 
-int RunProgramLoop() {
+int RunProgramLoop()
+{
     const int result = QApplication::exec();
     // Only now that no event can be delivered any more are the lists released.
     ReleaseProgram();
     return result;
 }
 
-int RunApplication(int argc, char** argv) {
+int RunApplication(int argc, char** argv)
+{
     QApplication application(argc, argv);
     // No title of its own: it comes from the program file's name.
     SetApplicationTitleFromProgramPath(argc > 0 ? argv[0] : "");

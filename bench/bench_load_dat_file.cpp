@@ -29,22 +29,26 @@ namespace fs = std::filesystem;
 // A folder of its own for the generated files, removed at exit.
 struct ScratchFolder {
     fs::path path;
-    ScratchFolder() {
+    ScratchFolder()
+    {
         path = fs::temp_directory_path() / ("velmora_bench_" + std::to_string(::getpid()));
         fs::create_directories(path);
     }
-    ~ScratchFolder() {
+    ~ScratchFolder()
+    {
         std::error_code ignored;
         fs::remove_all(path, ignored);
     }
 };
 
-ScratchFolder& Scratch() {
+ScratchFolder& Scratch()
+{
     static ScratchFolder folder;
     return folder;
 }
 
-const std::vector<std::string>& BuiltInRows() {
+const std::vector<std::string>& BuiltInRows()
+{
     static const std::vector<std::string> rows = [] {
         Unit2::RefillBuiltInFoodTable();
         std::vector<std::string> all;
@@ -55,7 +59,8 @@ const std::vector<std::string>& BuiltInRows() {
     return rows;
 }
 
-TStringList BuiltInList() {
+TStringList BuiltInList()
+{
     TStringList list;
     list.SetSorted(true);
     list.AddAll(BuiltInRows());
@@ -64,24 +69,26 @@ TStringList BuiltInList() {
 
 // A portdat.1 of count valid lines whose NAMEs are all new (they end in a
 // number no built-in NAME ends in), spread over the alphabet, CR LF ends.
-std::string PortDatOf(int count) {
+std::string PortDatOf(int count)
+{
     static std::map<int, std::string> made;
     auto found = made.find(count);
-    if (found != made.end()) return found->second;
-    static const char* const words[] = {"Apple", "Bread", "Cheese", "Dumpling", "Egg", "Fish",
-                                        "Granola", "Ham", "Ice cream", "Jam", "Kale", "Lentil",
-                                        "Muffin", "Noodle", "Oat", "Pie", "Quiche", "Rice",
-                                        "Soup", "Tart", "Udon", "Veal", "Waffle", "Yam", "Ziti"};
+    if (found != made.end())
+        return found->second;
+    static const char* const words[] = {
+        "Apple", "Bread", "Cheese", "Dumpling", "Egg",    "Fish", "Granola", "Ham",    "Ice cream",
+        "Jam",   "Kale",  "Lentil", "Muffin",   "Noodle", "Oat",  "Pie",     "Quiche", "Rice",
+        "Soup",  "Tart",  "Udon",   "Veal",     "Waffle", "Yam",  "Ziti"};
     static const char* const extras[] = {"homemade", "with vegetables", "grandmother's recipe",
-                                         "baked", "low salt", "from the market"};
+                                         "baked",    "low salt",        "from the market"};
     std::mt19937 random(static_cast<unsigned>(count));
-    const std::string path = (Scratch().path / ("portdat_" + std::to_string(count) + ".1")).string();
+    const std::string path =
+        (Scratch().path / ("portdat_" + std::to_string(count) + ".1")).string();
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     for (int i = 0; i < count; ++i) {
         out << words[random() % std::size(words)] << ", " << extras[random() % std::size(extras)]
-            << ", no. " << i << "*" << (1 + random() % 3) << (random() % 2 ? ".5" : "")
-            << "*cup*" << (20 + random() % 400) << "." << (random() % 10) << "*"
-            << (random() % 900) << "\r\n";
+            << ", no. " << i << "*" << (1 + random() % 3) << (random() % 2 ? ".5" : "") << "*cup*"
+            << (20 + random() % 400) << "." << (random() % 10) << "*" << (random() % 900) << "\r\n";
     }
     out.close();
     made.emplace(count, path);
@@ -92,7 +99,8 @@ std::string PortDatOf(int count) {
 class CountingProgress : public ReadProgress {
 public:
     explicit CountingProgress(std::uint64_t size) : step_(std::max<std::uint64_t>(1, size / 200)) {}
-    void LineRead(std::size_t length) override {
+    void LineRead(std::size_t length) override
+    {
         position_ += length;
         if (position_ - shown_ >= step_) {
             shown_ = position_;
@@ -108,8 +116,8 @@ private:
     std::uint64_t updates_ = 0;
 };
 
-template <class Load>
-void RunLoad(benchmark::State& state, Load&& load) {
+template <class Load> void RunLoad(benchmark::State& state, Load&& load)
+{
     const int count = static_cast<int>(state.range(0));
     const std::string path = PortDatOf(count);
     const std::uint64_t size = fs::file_size(path);
@@ -130,7 +138,8 @@ void RunLoad(benchmark::State& state, Load&& load) {
     state.counters["lines"] = count;
 }
 
-void BM_LoadDatFile(benchmark::State& state) {
+void BM_LoadDatFile(benchmark::State& state)
+{
     RunLoad(state, [](const std::string& path, TStringList& list, int& added, int& rejected,
                       CountingProgress& progress) {
         LoadUserFoodFile(path, list, added, rejected, &progress);
@@ -138,7 +147,8 @@ void BM_LoadDatFile(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadDatFile)->Arg(20000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-void BM_LoadDatFileDirect(benchmark::State& state) {
+void BM_LoadDatFileDirect(benchmark::State& state)
+{
     RunLoad(state, [](const std::string& path, TStringList& list, int& added, int& rejected,
                       CountingProgress& progress) {
         LoadUserFoodFileDirect(path, list, added, rejected, &progress);
@@ -148,12 +158,14 @@ BENCHMARK(BM_LoadDatFileDirect)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 // The window's reader, progress window and hourglass included, on Qt's
 // offscreen platform: its difference to BM_LoadDatFile is the cost of the bar.
-void BM_LoadDatFileWithWindow(benchmark::State& state) {
+void BM_LoadDatFileWithWindow(benchmark::State& state)
+{
     static int argc = 1;
     static char name[] = "velmora_bench";
     static char* argv[] = {name, nullptr};
     if (!qApp) {
-        if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        if (!std::getenv("QT_QPA_PLATFORM"))
+            setenv("QT_QPA_PLATFORM", "offscreen", 1);
         new QApplication(argc, argv);  // lives until the program ends
     }
     const int count = static_cast<int>(state.range(0));
@@ -177,7 +189,8 @@ void BM_LoadDatFileWithWindow(benchmark::State& state) {
 BENCHMARK(BM_LoadDatFileWithWindow)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // Start-up without a portdat.1: the table copied into a new FoodList.
-void BM_StartUp(benchmark::State& state) {
+void BM_StartUp(benchmark::State& state)
+{
     const fs::path folder = Scratch().path / "no_portdat";
     fs::create_directories(folder);
     EditFormUnit::ProgramFolder = folder.string();
@@ -189,7 +202,8 @@ void BM_StartUp(benchmark::State& state) {
         state.ResumeTiming();
         TEditForm::LoadPortDat();
         state.PauseTiming();
-        if (EditFormUnit::FoodList->Count() != 5999) state.SkipWithError("the table was not copied");
+        if (EditFormUnit::FoodList->Count() != 5999)
+            state.SkipWithError("the table was not copied");
         state.ResumeTiming();
     }
     delete EditFormUnit::FoodList;

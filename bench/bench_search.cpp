@@ -22,19 +22,23 @@ namespace {
 using food_search::FoodSearch;
 using food_search::SearchMethod;
 
-std::vector<std::string> BuiltInLines() {
+std::vector<std::string> BuiltInLines()
+{
     std::vector<std::string> lines;
-    for (int i = 0; i < Unit2::BuiltInFoodTableCount(); ++i) lines.emplace_back(Unit2::BuiltInFoodTableRow(i));
+    for (int i = 0; i < Unit2::BuiltInFoodTableCount(); ++i)
+        lines.emplace_back(Unit2::BuiltInFoodTableRow(i));
     return lines;
 }
 
 // User lines of the kind people type: a few words of food names, a number
 // that keeps the NAMEs apart, the other fields in the usual form.
-std::vector<std::string> UserLines(int count) {
+std::vector<std::string> UserLines(int count)
+{
     static const char* const words[] = {
-        "apple",  "bread",  "cheese", "chicken", "pasta",  "salad",   "tomato", "butter", "banana", "yogurt",
-        "rice",   "beef",   "soup",   "orange",  "potato", "pancake", "muffin", "cereal", "milk",   "cookie",
-        "grilled", "baked", "fried",  "raw",     "homemade", "frozen", "low fat", "with sauce", "plain", "sweet"};
+        "apple",    "bread",  "cheese",  "chicken",    "pasta",   "salad",  "tomato", "butter",
+        "banana",   "yogurt", "rice",    "beef",       "soup",    "orange", "potato", "pancake",
+        "muffin",   "cereal", "milk",    "cookie",     "grilled", "baked",  "fried",  "raw",
+        "homemade", "frozen", "low fat", "with sauce", "plain",   "sweet"};
     constexpr int wordCount = sizeof(words) / sizeof(words[0]);
     std::mt19937 random(42);
     std::vector<std::string> lines;
@@ -43,7 +47,8 @@ std::vector<std::string> UserLines(int count) {
         std::string name = "My ";
         const int parts = 2 + static_cast<int>(random() % 4);
         for (int p = 0; p < parts; ++p) {
-            if (p > 0) name += p == 1 ? ", " : " ";
+            if (p > 0)
+                name += p == 1 ? ", " : " ";
             name += words[random() % wordCount];
         }
         name += " " + std::to_string(i);
@@ -54,20 +59,25 @@ std::vector<std::string> UserLines(int count) {
 }
 
 // A sorted food list: the built-in table plus `userLines` user lines.
-const TStringList& FoodListWith(int userLines) {
+const TStringList& FoodListWith(int userLines)
+{
     static std::vector<std::pair<int, std::unique_ptr<TStringList>>> made;
     for (const auto& [lines, list] : made) {
-        if (lines == userLines) return *list;
+        if (lines == userLines)
+            return *list;
     }
     auto list = std::make_unique<TStringList>();
     list->SetSorted(true);
     list->AddAll(BuiltInLines());
-    if (userLines > 0) list->AddAll(UserLines(userLines));
+    if (userLines > 0)
+        list->AddAll(UserLines(userLines));
     made.emplace_back(userLines, std::move(list));
     return *made.back().second;
 }
 
-void RunSearch(benchmark::State& state, const TStringList& foods, const char* text, SearchMethod method) {
+void RunSearch(benchmark::State& state, const TStringList& foods, const char* text,
+               SearchMethod method)
+{
     TStringList searchTerms;
     TStringList candidateList;
     TStringList minusWords;
@@ -83,10 +93,13 @@ void RunSearch(benchmark::State& state, const TStringList& foods, const char* te
 
 // The result list on the offscreen platform; an application object is made
 // when the program has none.
-QApplication& Application() {
+QApplication& Application()
+{
     static std::unique_ptr<QApplication> own;
-    if (auto* running = qobject_cast<QApplication*>(QCoreApplication::instance())) return *running;
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (auto* running = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return *running;
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
     static int argc = 1;
     static char name[] = "velmora_bench";
     static char* argv[] = {name, nullptr};
@@ -96,7 +109,8 @@ QApplication& Application() {
 
 // A search's ranked lines shown in the result list: the positions taken
 // from the lines, the model filled, the view laid out and painted.
-void ShowResults(benchmark::State& state, int hitCount) {
+void ShowResults(benchmark::State& state, int hitCount)
+{
     Application();
     const TStringList& foods = FoodListWith(hitCount);
     TStringList searchTerms;
@@ -106,7 +120,8 @@ void ShowResults(benchmark::State& state, int hitCount) {
     FoodSearch(searchTerms, candidateList, minusWords, foods, true, {}).DoSearch("my");
     TStringList ranked;
     std::vector<std::string> lines(candidateList.Lines().begin(),
-                                   candidateList.Lines().begin() + std::min(hitCount, candidateList.Count()));
+                                   candidateList.Lines().begin() +
+                                       std::min(hitCount, candidateList.Count()));
     ranked.AddAll(std::move(lines));
 
     SearchResultsModel model;

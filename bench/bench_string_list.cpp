@@ -15,9 +15,9 @@ namespace {
 // meets common starts, equal lines and case variants.
 std::vector<std::string> EntryLines(size_t count, unsigned seed)
 {
-    static const char* const words[] = {"Apple", "apples", "Bread", "egg", "Eggnog", "raw",
-                                        "cooked", "Cheese", "cheddar", "low-fat", "Milk",
-                                        "whole", "Beef", "ground", "Juice", "orange"};
+    static const char* const words[] = {"Apple",  "apples", "Bread",   "egg",     "Eggnog", "raw",
+                                        "cooked", "Cheese", "cheddar", "low-fat", "Milk",   "whole",
+                                        "Beef",   "ground", "Juice",   "orange"};
     std::mt19937 random(seed);
     std::uniform_int_distribution<size_t> word(0, std::size(words) - 1);
     std::uniform_int_distribution<int> wordCount(1, 5);

@@ -19,11 +19,13 @@ int EntryNumber = 0;
 
 TEditForm* EditForm = nullptr;
 
-TEditForm::TEditForm(QWidget* parent) : TForm(parent) {
+TEditForm::TEditForm(QWidget* parent) : TForm(parent)
+{
     setWindowTitle(QStringLiteral("Add entries to the Calorie Database"));
 }
 
-void TEditForm::LoadPortDat() {
+void TEditForm::LoadPortDat()
+{
     using namespace EditFormUnit;
     FoodList = new TStringList;
     FoodList->SetSorted(true);
@@ -36,10 +38,12 @@ void TEditForm::LoadPortDat() {
     }
     const std::string portDat = ProgramFolder + "/portdat.1";
     std::error_code error;
-    if (std::filesystem::is_regular_file(portDat, error)) LoadDatFile(portDat);
+    if (std::filesystem::is_regular_file(portDat, error))
+        LoadDatFile(portDat);
 }
 
-void TEditForm::LoadDatFile(const std::string& fileName) {
+void TEditForm::LoadDatFile(const std::string& fileName)
+{
     using namespace EditFormUnit;
     const auto size = LookUpFileSize(fileName);
     if (!size) {

@@ -10,7 +10,10 @@
 
 // The resource lives in a static library: naming its initialiser here links it
 // in and registers it. Q_INIT_RESOURCE must stand outside any namespace.
-static void RegisterFoodTableResource() { Q_INIT_RESOURCE(food_table); }
+static void RegisterFoodTableResource()
+{
+    Q_INIT_RESOURCE(food_table);
+}
 
 namespace Unit2 {
 namespace {
@@ -24,7 +27,8 @@ struct Table {
 };
 
 // One row per line; lines end in LF, the last line needs none.
-void IndexRows(Table& table, const char* data, std::size_t size) {
+void IndexRows(Table& table, const char* data, std::size_t size)
+{
     const char* end = data + size;
     const char* line = data;
     while (line < end) {
@@ -36,12 +40,14 @@ void IndexRows(Table& table, const char* data, std::size_t size) {
     table.rows = table.shipped;
 }
 
-Table& TheTable() {
+Table& TheTable()
+{
     static Table table = [] {
         Table built;
         RegisterFoodTableResource();
         QResource resource(QString::fromLatin1(kResourcePath));
-        if (!resource.isValid()) throw std::runtime_error("the built-in food table is missing");
+        if (!resource.isValid())
+            throw std::runtime_error("the built-in food table is missing");
         if (resource.compressionAlgorithm() == QResource::NoCompression) {
             IndexRows(built, reinterpret_cast<const char*>(resource.data()),
                       static_cast<std::size_t>(resource.size()));
@@ -55,7 +61,8 @@ Table& TheTable() {
     return table;
 }
 
-std::string_view& Slot(int i) {
+std::string_view& Slot(int i)
+{
     Table& table = TheTable();
     if (i < 0 || static_cast<std::size_t>(i) >= table.rows.size())
         throw std::out_of_range("built-in food row " + std::to_string(i) + " does not exist");
@@ -64,13 +71,23 @@ std::string_view& Slot(int i) {
 
 }  // namespace
 
-int BuiltInFoodTableCount() { return static_cast<int>(TheTable().rows.size()); }
+int BuiltInFoodTableCount()
+{
+    return static_cast<int>(TheTable().rows.size());
+}
 
-std::string BuiltInFoodTableRow(int i) { return std::string(Slot(i)); }
+std::string BuiltInFoodTableRow(int i)
+{
+    return std::string(Slot(i));
+}
 
-void EmptyBuiltInFoodTableRow(int i) { Slot(i) = std::string_view(); }
+void EmptyBuiltInFoodTableRow(int i)
+{
+    Slot(i) = std::string_view();
+}
 
-void RefillBuiltInFoodTable() {
+void RefillBuiltInFoodTable()
+{
     Table& table = TheTable();
     table.rows = table.shipped;
 }

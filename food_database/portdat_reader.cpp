@@ -11,21 +11,27 @@ namespace {
 
 // The text of a held line up to its first `*`, or nothing when it has none
 // (such a line can never hold a key, which ends in a `*`).
-std::optional<std::string_view> HeldName(std::string_view line) {
+std::optional<std::string_view> HeldName(std::string_view line)
+{
     const size_t star = line.find('*');
-    if (star == std::string_view::npos) return std::nullopt;
+    if (star == std::string_view::npos)
+        return std::nullopt;
     return line.substr(0, star);
 }
 
-bool AllDigits(std::string_view field) {
-    if (field.empty()) return false;
+bool AllDigits(std::string_view field)
+{
+    if (field.empty())
+        return false;
     for (char c : field)
-        if (c < '0' || c > '9') return false;
+        if (c < '0' || c > '9')
+            return false;
     return true;
 }
 
 // Digits with at most one "." and at least one digit.
-bool DecimalNumber(std::string_view field) {
+bool DecimalNumber(std::string_view field)
+{
     bool digit = false;
     bool point = false;
     for (char c : field) {
@@ -42,7 +48,8 @@ bool DecimalNumber(std::string_view field) {
 
 template <class DuplicateTest>
 std::vector<std::string> ReadWith(const std::string& path, int& addedCount, int& rejectedCount,
-                                  ReadProgress* progress, DuplicateTest&& isDuplicate) {
+                                  ReadProgress* progress, DuplicateTest&& isDuplicate)
+{
     TextFileReader reader(path, LineEnds::CarriageReturnOrLf);
     std::vector<std::string> accepted;
     std::string line;
@@ -57,7 +64,8 @@ std::vector<std::string> ReadWith(const std::string& path, int& addedCount, int&
         } else if (outcome == PortDatLineCheck::Rejected) {
             ++rejectedCount;
         }
-        if (progress) progress->LineRead(line.size());
+        if (progress)
+            progress->LineRead(line.size());
     }
     reader.Close();
     return accepted;
@@ -65,11 +73,13 @@ std::vector<std::string> ReadWith(const std::string& path, int& addedCount, int&
 
 }  // namespace
 
-HeldNames::HeldNames(const TStringList& foodList) {
+HeldNames::HeldNames(const TStringList& foodList)
+{
     reversedNames_.reserve(static_cast<size_t>(foodList.Count()));
     for (const std::string& line : foodList.Lines()) {
         const auto name = HeldName(line);
-        if (!name) continue;
+        if (!name)
+            continue;
         std::string reversed;
         reversed.reserve(name->size());
         for (auto it = name->rbegin(); it != name->rend(); ++it)
@@ -79,15 +89,18 @@ HeldNames::HeldNames(const TStringList& foodList) {
     std::sort(reversedNames_.begin(), reversedNames_.end());
 }
 
-bool HeldNames::EndsAHeldName(std::string_view name) const {
+bool HeldNames::EndsAHeldName(std::string_view name) const
+{
     std::string key;
     key.reserve(name.size());
-    for (auto it = name.rbegin(); it != name.rend(); ++it) key.push_back(LowerAZ(*it));
+    for (auto it = name.rbegin(); it != name.rend(); ++it)
+        key.push_back(LowerAZ(*it));
     const auto found = std::lower_bound(reversedNames_.begin(), reversedNames_.end(), key);
     return found != reversedNames_.end() && found->compare(0, key.size(), key) == 0;
 }
 
-PortDatLineCheck CheckPortDatLineFields(std::string_view line, std::string_view* name) {
+PortDatLineCheck CheckPortDatLineFields(std::string_view line, std::string_view* name)
+{
     if (std::count(line.begin(), line.end(), '*') != 4 || line.back() == '*')
         return PortDatLineCheck::Skipped;
     std::string_view fields[5];
@@ -101,10 +114,11 @@ PortDatLineCheck CheckPortDatLineFields(std::string_view line, std::string_view*
     const std::string_view amount = fields[1];
     const std::string_view grams = fields[3];
     const std::string_view calories = fields[4];
-    if (fields[0].empty() || fields[2].empty() || !DecimalNumber(amount) ||
-        !DecimalNumber(grams) || !AllDigits(calories))
+    if (fields[0].empty() || fields[2].empty() || !DecimalNumber(amount) || !DecimalNumber(grams) ||
+        !AllDigits(calories))
         return PortDatLineCheck::Rejected;
-    if (name) *name = fields[0];
+    if (name)
+        *name = fields[0];
     return PortDatLineCheck::Accepted;
 }
 
@@ -114,81 +128,95 @@ namespace {
 // inside each held line's text up to and including its first `*`, lowered the
 // same way, from position 0 until the first hit.
 bool ScanForDuplicate(std::string_view name, const TStringList& foodList, std::string& key,
-                      std::string& text) {
+                      std::string& text)
+{
     key.clear();
     AppendLowerAZ(key, name);
     key.push_back('*');
     for (const std::string& line : foodList.Lines()) {
         const size_t star = line.find('*');
-        const std::string_view head =
-            star == std::string::npos ? std::string_view(line) : std::string_view(line).substr(0, star + 1);
+        const std::string_view head = star == std::string::npos
+                                          ? std::string_view(line)
+                                          : std::string_view(line).substr(0, star + 1);
         text.clear();
         AppendLowerAZ(text, head);
-        if (text.find(key) != std::string::npos) return true;
+        if (text.find(key) != std::string::npos)
+            return true;
     }
     return false;
 }
 
 }  // namespace
 
-PortDatLineCheck CheckPortDatLine(std::string_view line, const TStringList& foodList) {
+PortDatLineCheck CheckPortDatLine(std::string_view line, const TStringList& foodList)
+{
     std::string_view name;
     const PortDatLineCheck outcome = CheckPortDatLineFields(line, &name);
-    if (outcome != PortDatLineCheck::Accepted) return outcome;
+    if (outcome != PortDatLineCheck::Accepted)
+        return outcome;
     std::string key;
     std::string text;
     return ScanForDuplicate(name, foodList, key, text) ? PortDatLineCheck::Rejected
                                                        : PortDatLineCheck::Accepted;
 }
 
-PortDatLineCheck CheckPortDatLine(std::string_view line, const HeldNames& held) {
+PortDatLineCheck CheckPortDatLine(std::string_view line, const HeldNames& held)
+{
     std::string_view name;
     const PortDatLineCheck outcome = CheckPortDatLineFields(line, &name);
-    if (outcome != PortDatLineCheck::Accepted) return outcome;
+    if (outcome != PortDatLineCheck::Accepted)
+        return outcome;
     return held.EndsAHeldName(name) ? PortDatLineCheck::Rejected : PortDatLineCheck::Accepted;
 }
 
-std::optional<std::uint64_t> LookUpFileSize(const std::string& path) {
+std::optional<std::uint64_t> LookUpFileSize(const std::string& path)
+{
     std::error_code error;
     const auto status = std::filesystem::status(path, error);
-    if (error || !std::filesystem::exists(status)) return std::nullopt;
-    if (!std::filesystem::is_regular_file(status)) return 0;
+    if (error || !std::filesystem::exists(status))
+        return std::nullopt;
+    if (!std::filesystem::is_regular_file(status))
+        return 0;
     const auto size = std::filesystem::file_size(path, error);
-    if (error) return std::nullopt;  // gone between the two looks
+    if (error)
+        return std::nullopt;  // gone between the two looks
     return size;
 }
 
 std::vector<std::string> ReadUserFoodFile(const std::string& path, const TStringList& foodList,
                                           int& addedCount, int& rejectedCount,
-                                          ReadProgress* progress) {
+                                          ReadProgress* progress)
+{
     std::optional<HeldNames> held;
-    return ReadWith(path, addedCount, rejectedCount, progress,
-                    [&](std::string_view name) {
-                        // Built at the first line that needs it, so a file that
-                        // cannot be opened costs nothing.
-                        if (!held) held.emplace(foodList);
-                        return held->EndsAHeldName(name);
-                    });
+    return ReadWith(path, addedCount, rejectedCount, progress, [&](std::string_view name) {
+        // Built at the first line that needs it, so a file that
+        // cannot be opened costs nothing.
+        if (!held)
+            held.emplace(foodList);
+        return held->EndsAHeldName(name);
+    });
 }
 
 void LoadUserFoodFile(const std::string& path, TStringList& foodList, int& addedCount,
-                      int& rejectedCount, ReadProgress* progress) {
+                      int& rejectedCount, ReadProgress* progress)
+{
     foodList.AddAll(ReadUserFoodFile(path, foodList, addedCount, rejectedCount, progress));
 }
 
 std::vector<std::string> ReadUserFoodFileDirect(const std::string& path,
                                                 const TStringList& foodList, int& addedCount,
-                                                int& rejectedCount, ReadProgress* progress) {
+                                                int& rejectedCount, ReadProgress* progress)
+{
     std::string key;
     std::string text;
-    return ReadWith(path, addedCount, rejectedCount, progress,
-                    [&](std::string_view name) {
-                        return ScanForDuplicate(name, foodList, key, text);
-                    });
+    return ReadWith(path, addedCount, rejectedCount, progress, [&](std::string_view name) {
+        return ScanForDuplicate(name, foodList, key, text);
+    });
 }
 
 void LoadUserFoodFileDirect(const std::string& path, TStringList& foodList, int& addedCount,
-                            int& rejectedCount, ReadProgress* progress) {
+                            int& rejectedCount, ReadProgress* progress)
+{
     for (std::string& line :
          ReadUserFoodFileDirect(path, foodList, addedCount, rejectedCount, progress))
         foodList.Add(std::move(line));

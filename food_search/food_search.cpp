@@ -11,16 +11,21 @@
 namespace food_search {
 namespace {
 
-std::string PositionText(int position) { return std::to_string(position); }
+std::string PositionText(int position)
+{
+    return std::to_string(position);
+}
 
-std::string CandidateLine(int score, std::string_view positionText) {
+std::string CandidateLine(int score, std::string_view positionText)
+{
     std::string line = std::to_string(score);
     line += ',';
     line.append(positionText);
     return line;
 }
 
-std::string CandidateLine(int score, int position) {
+std::string CandidateLine(int score, int position)
+{
     char text[32];
     char* end = std::to_chars(text, text + 16, score).ptr;
     *end++ = ',';
@@ -29,7 +34,8 @@ std::string CandidateLine(int score, int position) {
 }
 
 // The score of a candidate line: the whole number before its first comma.
-int ScoreOfLine(std::string_view line) {
+int ScoreOfLine(std::string_view line)
+{
     const size_t comma = line.find(',');
     const std::string_view text = line.substr(0, comma);
     int score = 0;
@@ -44,8 +50,10 @@ int ScoreOfLine(std::string_view line) {
 // comma 1, digits 2 to 11. Gives false for a line the key cannot carry (more
 // than 16 characters, a "-", any other character); those lines are left to
 // the list's own sort.
-bool PackKey(std::string_view line, std::uint64_t& key) {
-    if (line.empty() || line.size() > 16) return false;
+bool PackKey(std::string_view line, std::uint64_t& key)
+{
+    if (line.empty() || line.size() > 16)
+        return false;
     std::uint64_t packed = 0;
     bool valid = true;
     for (const char c : line) {
@@ -57,12 +65,14 @@ bool PackKey(std::string_view line, std::uint64_t& key) {
     return valid;
 }
 
-std::string UnpackKey(std::uint64_t key) {
+std::string UnpackKey(std::uint64_t key)
+{
     char text[16];
     size_t length = 0;
     for (; length < 16; ++length, key <<= 4) {
         const auto code = static_cast<unsigned>(key >> 60);
-        if (code == 0) break;
+        if (code == 0)
+            break;
         text[length] = code == 1 ? ',' : static_cast<char>('0' + code - 2);
     }
     return std::string(text, length);
@@ -70,27 +80,32 @@ std::string UnpackKey(std::uint64_t key) {
 
 // Sorts the keys ascending: one counting pass per byte, least significant
 // first, leaving out the bytes in which all keys agree.
-void RadixSort(std::vector<std::uint64_t>& keys) {
+void RadixSort(std::vector<std::uint64_t>& keys)
+{
     if (keys.size() < 64) {
         std::sort(keys.begin(), keys.end());
         return;
     }
     std::vector<std::array<std::uint32_t, 256>> counts(8);
-    for (auto& count : counts) count.fill(0);
+    for (auto& count : counts)
+        count.fill(0);
     for (const std::uint64_t key : keys) {
-        for (int byte = 0; byte < 8; ++byte) ++counts[static_cast<size_t>(byte)][(key >> (8 * byte)) & 0xFF];
+        for (int byte = 0; byte < 8; ++byte)
+            ++counts[static_cast<size_t>(byte)][(key >> (8 * byte)) & 0xFF];
     }
     std::vector<std::uint64_t> other(keys.size());
     for (int byte = 0; byte < 8; ++byte) {
         auto& count = counts[static_cast<size_t>(byte)];
-        if (std::find(count.begin(), count.end(), keys.size()) != count.end()) continue;  // all agree
+        if (std::find(count.begin(), count.end(), keys.size()) != count.end())
+            continue;  // all agree
         std::uint32_t start = 0;
         for (std::uint32_t& c : count) {
             const std::uint32_t n = c;
             c = start;
             start += n;
         }
-        for (const std::uint64_t key : keys) other[count[(key >> (8 * byte)) & 0xFF]++] = key;
+        for (const std::uint64_t key : keys)
+            other[count[(key >> (8 * byte)) & 0xFF]++] = key;
         keys.swap(other);
     }
 }
@@ -98,67 +113,81 @@ void RadixSort(std::vector<std::uint64_t>& keys) {
 // Reads the lines just ahead of a walk into the cache, so the walk does not
 // wait for each one in turn.
 constexpr int kPrefetchDistance = 16;
-void PrefetchLine(const TStringList& list, int index) {
-    if (index < list.Count()) __builtin_prefetch(list[index].data());
+void PrefetchLine(const TStringList& list, int index)
+{
+    if (index < list.Count())
+        __builtin_prefetch(list[index].data());
 }
 
 }  // namespace
 
-std::string_view NameOf(std::string_view line) { return line.substr(0, line.find('*')); }
+std::string_view NameOf(std::string_view line)
+{
+    return line.substr(0, line.find('*'));
+}
 
-bool Contains(std::string_view text, std::string_view part) {
+bool Contains(std::string_view text, std::string_view part)
+{
     return !part.empty() && text.find(part) != std::string_view::npos;
 }
 
-int PositionOfLine(std::string_view line) {
+int PositionOfLine(std::string_view line)
+{
     const size_t comma = line.find(',');
-    if (comma == std::string_view::npos) return -1;
+    if (comma == std::string_view::npos)
+        return -1;
     int position = -1;
     std::from_chars(line.data() + comma + 1, line.data() + line.size(), position);
     return position;
 }
 
-std::vector<int> PositionsOf(const TStringList& candidates) {
+std::vector<int> PositionsOf(const TStringList& candidates)
+{
     std::vector<int> positions;
     positions.reserve(static_cast<size_t>(candidates.Count()));
-    for (const std::string& line : candidates.Lines()) positions.push_back(PositionOfLine(line));
+    for (const std::string& line : candidates.Lines())
+        positions.push_back(PositionOfLine(line));
     return positions;
 }
 
-void SortCandidateLines(std::vector<std::string>& lines) {
+void SortCandidateLines(std::vector<std::string>& lines)
+{
     // Each key stands for exactly one line and gives it back.
     std::vector<std::uint64_t> keys(lines.size());
     for (size_t index = 0; index < lines.size(); ++index) {
         if (!PackKey(lines[index], keys[index])) {
-            std::sort(lines.begin(), lines.end(),
-                      [](const std::string& a, const std::string& b) { return AnsiCompareText(a, b) < 0; });
+            std::sort(lines.begin(), lines.end(), [](const std::string& a, const std::string& b) {
+                return AnsiCompareText(a, b) < 0;
+            });
             return;
         }
     }
     RadixSort(keys);
-    for (size_t index = 0; index < lines.size(); ++index) lines[index] = UnpackKey(keys[index]);
+    for (size_t index = 0; index < lines.size(); ++index)
+        lines[index] = UnpackKey(keys[index]);
 }
 
-FoodSearch::FoodSearch(TStringList& searchTerms, TStringList& candidateList, TStringList& minusWords,
-                       const TStringList& foodList, bool everyWord, MessageSink showMessage,
-                       SearchMethod method)
-    : searchTerms_(searchTerms),
-      candidateList_(candidateList),
-      minusWords_(minusWords),
-      foodList_(foodList),
-      everyWord_(everyWord),
-      showMessage_(std::move(showMessage)),
-      method_(method) {}
+FoodSearch::FoodSearch(TStringList& searchTerms, TStringList& candidateList,
+                       TStringList& minusWords, const TStringList& foodList, bool everyWord,
+                       MessageSink showMessage, SearchMethod method)
+    : searchTerms_(searchTerms), candidateList_(candidateList), minusWords_(minusWords),
+      foodList_(foodList), everyWord_(everyWord), showMessage_(std::move(showMessage)),
+      method_(method)
+{}
 
-void FoodSearch::ShowMessage(const std::string& text) {
-    if (showMessage_) showMessage_(text);
+void FoodSearch::ShowMessage(const std::string& text)
+{
+    if (showMessage_)
+        showMessage_(text);
 }
 
-std::string_view FoodSearch::LowerNameAt(int position) {
+std::string_view FoodSearch::LowerNameAt(int position)
+{
     return LowerAZInto(NameOf(foodList_[position]), nameBuffer_);
 }
 
-SearchOutcome FoodSearch::DoSearch(std::string_view text, const SearchFrontEnd& frontEnd) {
+SearchOutcome FoodSearch::DoSearch(std::string_view text, const SearchFrontEnd& frontEnd)
+{
     SearchOutcome outcome;
     if (text.empty()) {
         outcome.result = SearchResult::EmptyBox;
@@ -166,7 +195,8 @@ SearchOutcome FoodSearch::DoSearch(std::string_view text, const SearchFrontEnd& 
         ShowMessage(outcome.message);
         return outcome;
     }
-    if (frontEnd.startBusy) frontEnd.startBusy();
+    if (frontEnd.startBusy)
+        frontEnd.startBusy();
 
     // Ends the search on every road from here: normal cursor, then the terms
     // and minus words emptied.
@@ -174,21 +204,25 @@ SearchOutcome FoodSearch::DoSearch(std::string_view text, const SearchFrontEnd& 
         const SearchFrontEnd& frontEnd;
         TStringList& searchTerms;
         TStringList& minusWords;
-        ~EndOfSearch() {
-            if (frontEnd.endBusy) frontEnd.endBusy();
+        ~EndOfSearch()
+        {
+            if (frontEnd.endBusy)
+                frontEnd.endBusy();
             searchTerms.Clear();
             minusWords.Clear();
         }
     } endOfSearch{frontEnd, searchTerms_, minusWords_};
 
     DoSearchInit();
-    if (frontEnd.clearShownResults) frontEnd.clearShownResults();
+    if (frontEnd.clearShownResults)
+        frontEnd.clearShownResults();
 
     std::string searchText(text);
     const bool parsed = parseSearchTerms(searchText);
     if (searchText.size() != text.size()) {
         outcome.writtenBack = searchText;
-        if (frontEnd.writeBackText) frontEnd.writeBackText(searchText);
+        if (frontEnd.writeBackText)
+            frontEnd.writeBackText(searchText);
     }
     if (!parsed) {
         outcome.result = SearchResult::BlanksOnly;
@@ -198,22 +232,35 @@ SearchOutcome FoodSearch::DoSearch(std::string_view text, const SearchFrontEnd& 
         outcome.result = method_ == SearchMethod::Fast ? RankInOneWalk() : RankStepByStep();
     }
     switch (outcome.result) {
-    case SearchResult::BlanksOnly: outcome.message = kBlanksOnlyMessage; break;
-    case SearchResult::OnlyMinusWords: outcome.message = kOnlyMinusWordsMessage; break;
-    case SearchResult::NoEntries: outcome.message = kNoEntriesMessage; break;
-    case SearchResult::MinusWordsRemovedAll: outcome.message = kMinusWordsRemovedAllMessage; break;
-    case SearchResult::EveryWordRemovedAll: outcome.message = kEveryWordRemovedAllMessage; break;
+    case SearchResult::BlanksOnly:
+        outcome.message = kBlanksOnlyMessage;
+        break;
+    case SearchResult::OnlyMinusWords:
+        outcome.message = kOnlyMinusWordsMessage;
+        break;
+    case SearchResult::NoEntries:
+        outcome.message = kNoEntriesMessage;
+        break;
+    case SearchResult::MinusWordsRemovedAll:
+        outcome.message = kMinusWordsRemovedAllMessage;
+        break;
+    case SearchResult::EveryWordRemovedAll:
+        outcome.message = kEveryWordRemovedAllMessage;
+        break;
     case SearchResult::EmptyBox:
-    case SearchResult::Hits: break;
+    case SearchResult::Hits:
+        break;
     }
     if (outcome.result == SearchResult::Hits) {
         outcome.positions = PositionsOf(candidateList_);
-        if (frontEnd.showHits) frontEnd.showHits(outcome.positions);
+        if (frontEnd.showHits)
+            frontEnd.showHits(outcome.positions);
     }
     return outcome;
 }
 
-SearchResult FoodSearch::RankStepByStep() {
+SearchResult FoodSearch::RankStepByStep()
+{
     LoadSearchStringListbySearchTerms();
     if (candidateList_.Count() == 0) {
         ShowMessage(kNoEntriesMessage);
@@ -227,7 +274,8 @@ SearchResult FoodSearch::RankStepByStep() {
         }
     }
     RelevanceSortingArray();
-    if (candidateList_.Count() == 0) return SearchResult::EveryWordRemovedAll;  // its message is shown
+    if (candidateList_.Count() == 0)
+        return SearchResult::EveryWordRemovedAll;  // its message is shown
     SortCandidates();
     return SearchResult::Hits;
 }
@@ -237,15 +285,19 @@ SearchResult FoodSearch::RankStepByStep() {
 // each scores is decided by the entry's own NAME alone, so one walk over the
 // food list settles all of it; the order in which the routines would collect
 // the candidates does not matter, as the sort orders distinct lines fully.
-SearchResult FoodSearch::RankInOneWalk() {
+SearchResult FoodSearch::RankInOneWalk()
+{
     std::vector<std::string> terms;
-    for (const std::string& term : searchTerms_.Lines()) terms.push_back(LowerAZ(term));
+    for (const std::string& term : searchTerms_.Lines())
+        terms.push_back(LowerAZ(term));
     std::vector<std::string> minusWords;
-    for (const std::string& word : minusWords_.Lines()) minusWords.push_back(LowerAZ(std::string_view(word).substr(1)));
+    for (const std::string& word : minusWords_.Lines())
+        minusWords.push_back(LowerAZ(std::string_view(word).substr(1)));
     const int k = static_cast<int>(terms.size());
     std::string searchPhrase;
     for (int i = 0; i < k; ++i) {
-        if (i > 0) searchPhrase += ' ';
+        if (i > 0)
+            searchPhrase += ' ';
         searchPhrase += terms[static_cast<size_t>(i)];
     }
 
@@ -262,13 +314,16 @@ SearchResult FoodSearch::RankInOneWalk() {
         PrefetchLine(foodList_, position + kPrefetchDistance);
         const std::string_view name = LowerNameAt(position);
         int contained = 0;
-        for (const std::string& term : terms) contained += Contains(name, term) ? 1 : 0;
-        if (contained == 0) continue;
+        for (const std::string& term : terms)
+            contained += Contains(name, term) ? 1 : 0;
+        if (contained == 0)
+            continue;
         bool minusWord = false;
-        for (const std::string& word : minusWords) minusWord = minusWord || Contains(name, word);
+        for (const std::string& word : minusWords)
+            minusWord = minusWord || Contains(name, word);
         anyWithoutMinusWord = anyWithoutMinusWord || !minusWord;
-        const bool phraseOrBeginning = k == 1 ? name.substr(0, terms[0].size()) == terms[0]
-                                              : Contains(name, searchPhrase);
+        const bool phraseOrBeginning =
+            k == 1 ? name.substr(0, terms[0].size()) == terms[0] : Contains(name, searchPhrase);
         candidates.push_back({position, contained, minusWord, phraseOrBeginning});
     }
 
@@ -277,24 +332,30 @@ SearchResult FoodSearch::RankInOneWalk() {
         return SearchResult::NoEntries;
     }
     if (!minusWords.empty()) {
-        for (int i = 0; i < minusWords_.Count(); ++i) minusWords_.Put(i, minusWords[static_cast<size_t>(i)]);
+        for (int i = 0; i < minusWords_.Count(); ++i)
+            minusWords_.Put(i, minusWords[static_cast<size_t>(i)]);
         if (!anyWithoutMinusWord) {
             ShowMessage(kMinusWordsRemovedAllMessage);
             return SearchResult::MinusWordsRemovedAll;
         }
     }
-    for (int i = 0; i < searchTerms_.Count(); ++i) searchTerms_.Put(i, terms[static_cast<size_t>(i)]);
+    for (int i = 0; i < searchTerms_.Count(); ++i)
+        searchTerms_.Put(i, terms[static_cast<size_t>(i)]);
     const bool everyWord = k >= 2 && everyWord_;
 
     std::vector<std::string> lines;
     for (const Candidate& candidate : candidates) {
-        if (candidate.minusWord || (everyWord && candidate.contained != k)) continue;
+        if (candidate.minusWord || (everyWord && candidate.contained != k))
+            continue;
         int score = kStartScore;
         if (k == 1) {
-            if (candidate.phraseOrBeginning) score -= 200;
+            if (candidate.phraseOrBeginning)
+                score -= 200;
         } else {
-            if (candidate.contained >= 2) score -= 100 * candidate.contained;
-            if (candidate.phraseOrBeginning) score -= 200;
+            if (candidate.contained >= 2)
+                score -= 100 * candidate.contained;
+            if (candidate.phraseOrBeginning)
+                score -= 200;
         }
         lines.push_back(CandidateLine(score, candidate.position));
     }
@@ -307,13 +368,15 @@ SearchResult FoodSearch::RankInOneWalk() {
     return SearchResult::Hits;
 }
 
-void FoodSearch::DoSearchInit() {
+void FoodSearch::DoSearchInit()
+{
     searchTerms_.Clear();
     minusWords_.Clear();
     candidateList_.Clear();
 }
 
-bool FoodSearch::parseSearchTerms(std::string& text) {
+bool FoodSearch::parseSearchTerms(std::string& text)
+{
     const size_t last = text.find_last_not_of(' ');
     if (last == std::string::npos) {
         ShowMessage(kBlanksOnlyMessage);
@@ -323,16 +386,19 @@ bool FoodSearch::parseSearchTerms(std::string& text) {
     size_t at = 0;
     while (at < text.size()) {
         const size_t begin = text.find_first_not_of(' ', at);
-        if (begin == std::string::npos) break;
+        if (begin == std::string::npos)
+            break;
         size_t end = text.find(' ', begin);
-        if (end == std::string::npos) end = text.size();
+        if (end == std::string::npos)
+            end = text.size();
         searchTerms_.Add(text.substr(begin, end - begin));
         at = end;
     }
     return true;
 }
 
-bool FoodSearch::CheckForMinusWords() {
+bool FoodSearch::CheckForMinusWords()
+{
     std::vector<std::string> kept;
     for (const std::string& term : searchTerms_.Lines()) {
         if (!term.empty() && term[0] == '-') {
@@ -352,29 +418,36 @@ bool FoodSearch::CheckForMinusWords() {
     return true;
 }
 
-void FoodSearch::LoadSearchStringListbySearchTerms() {
-    for (int i = 0; i < searchTerms_.Count(); ++i) LoadSearchStringList(LowerAZ(searchTerms_[i]));
+void FoodSearch::LoadSearchStringListbySearchTerms()
+{
+    for (int i = 0; i < searchTerms_.Count(); ++i)
+        LoadSearchStringList(LowerAZ(searchTerms_[i]));
 }
 
-void FoodSearch::LoadSearchStringList(std::string_view term) {
+void FoodSearch::LoadSearchStringList(std::string_view term)
+{
     const int count = foodList_.Count();
     for (int position = 0; position < count; ++position) {
-        if (!Contains(LowerNameAt(position), term)) continue;
+        if (!Contains(LowerNameAt(position), term))
+            continue;
         const std::string text = PositionText(position);
-        if (!DupeCheck(text)) candidateList_.Add(CandidateLine(kStartScore, text));
+        if (!DupeCheck(text))
+            candidateList_.Add(CandidateLine(kStartScore, text));
     }
 }
 
-bool FoodSearch::DupeCheck(std::string_view positionText) {
+bool FoodSearch::DupeCheck(std::string_view positionText)
+{
     for (const std::string& line : candidateList_.Lines()) {
         const size_t comma = line.find(',');
-        if (comma != std::string::npos && std::string_view(line).substr(comma + 1) == positionText) return true;
+        if (comma != std::string::npos && std::string_view(line).substr(comma + 1) == positionText)
+            return true;
     }
     return false;
 }
 
-template <class Keep>
-void FoodSearch::KeepCandidates(Keep keep) {
+template <class Keep> void FoodSearch::KeepCandidates(Keep keep)
+{
     int index = 0;
     while (index < candidateList_.Count()) {
         if (keep(PositionOfLine(candidateList_[index]))) {
@@ -385,7 +458,8 @@ void FoodSearch::KeepCandidates(Keep keep) {
     }
 }
 
-void FoodSearch::EliminateMinusWords() {
+void FoodSearch::EliminateMinusWords()
+{
     for (int i = 0; i < minusWords_.Count(); ++i) {
         const std::string& word = minusWords_[i];
         minusWords_.Put(i, LowerAZ(std::string_view(word).substr(word.empty() ? 0 : 1)));
@@ -396,23 +470,29 @@ void FoodSearch::EliminateMinusWords() {
     }
 }
 
-int FoodSearch::CountContainedTerms(std::string_view name) const {
+int FoodSearch::CountContainedTerms(std::string_view name) const
+{
     int contained = 0;
     for (const std::string& term : searchTerms_.Lines()) {
-        if (Contains(name, term)) ++contained;
+        if (Contains(name, term))
+            ++contained;
     }
     return contained;
 }
 
-void FoodSearch::RelevanceSortingArray() {
-    for (int i = 0; i < searchTerms_.Count(); ++i) searchTerms_.Put(i, LowerAZ(searchTerms_[i]));
+void FoodSearch::RelevanceSortingArray()
+{
+    for (int i = 0; i < searchTerms_.Count(); ++i)
+        searchTerms_.Put(i, LowerAZ(searchTerms_[i]));
     std::string searchPhrase;
     for (int i = 0; i < searchTerms_.Count(); ++i) {
-        if (i > 0) searchPhrase += ' ';
+        if (i > 0)
+            searchPhrase += ' ';
         searchPhrase += searchTerms_[i];
     }
     const int k = searchTerms_.Count();
-    if (k >= 2 && everyWord_) BooleanAndcheck();
+    if (k >= 2 && everyWord_)
+        BooleanAndcheck();
     if (candidateList_.Count() == 0) {
         ShowMessage(kEveryWordRemovedAllMessage);
         return;
@@ -425,26 +505,30 @@ void FoodSearch::RelevanceSortingArray() {
     }
 }
 
-void FoodSearch::BooleanAndcheck() {
+void FoodSearch::BooleanAndcheck()
+{
     const int k = searchTerms_.Count();
     KeepCandidates([&](int position) { return CountContainedTerms(LowerNameAt(position)) == k; });
 }
 
-template <class Amount>
-void FoodSearch::LowerScores(Amount amount) {
+template <class Amount> void FoodSearch::LowerScores(Amount amount)
+{
     const int count = candidateList_.Count();
     for (int index = 0; index < count; ++index) {
         const std::string& line = candidateList_[index];
         const int lowerBy = amount(PositionOfLine(line));
-        if (lowerBy == 0) continue;
+        if (lowerBy == 0)
+            continue;
         const size_t comma = line.find(',');
         candidateList_.Put(index, CandidateLine(ScoreOfLine(line) - lowerBy,
                                                 std::string_view(line).substr(comma + 1)));
     }
 }
 
-void FoodSearch::FirstWordCheck() {
-    if (searchTerms_.Count() == 0) return;
+void FoodSearch::FirstWordCheck()
+{
+    if (searchTerms_.Count() == 0)
+        return;
     const std::string term = searchTerms_[0];
     LowerScores([&](int position) {
         const std::string_view name = LowerNameAt(position);
@@ -453,18 +537,23 @@ void FoodSearch::FirstWordCheck() {
     });
 }
 
-void FoodSearch::UniqueWordCount() {
+void FoodSearch::UniqueWordCount()
+{
     LowerScores([&](int position) {
         const int contained = CountContainedTerms(LowerNameAt(position));
         return contained >= 2 ? 100 * contained : 0;
     });
 }
 
-void FoodSearch::ExactPhraseMatch(std::string_view searchPhrase) {
+void FoodSearch::ExactPhraseMatch(std::string_view searchPhrase)
+{
     const std::string phrase(searchPhrase);
     LowerScores([&](int position) { return Contains(LowerNameAt(position), phrase) ? 200 : 0; });
 }
 
-void FoodSearch::SortCandidates() { candidateList_.Sort(); }
+void FoodSearch::SortCandidates()
+{
+    candidateList_.Sort();
+}
 
 }  // namespace food_search

@@ -31,12 +31,14 @@ inline constexpr const char* kBlanksOnlyMessage =
 inline constexpr const char* kOnlyMinusWordsMessage =
     "Error : At least one search term must not begin with the minus sign";
 inline constexpr const char* kNoEntriesMessage =
-    "No entries were found that matched your Search Terms.  Check your spelling, or try another Search.";
+    "No entries were found that matched your Search Terms.  Check your spelling, or try another "
+    "Search.";
 inline constexpr const char* kMinusWordsRemovedAllMessage =
     "No entries were found that matched your Search Terms and which did not contain the words you "
     "specified using the minus sign.";
 inline constexpr const char* kEveryWordRemovedAllMessage =
-    "No results were found that matched all your search terms.  You can uncheck the box to repeat the "
+    "No results were found that matched all your search terms.  You can uncheck the box to repeat "
+    "the "
     "search to allow partial matches of the words on your list.";
 
 // The score every candidate starts with.
@@ -70,13 +72,13 @@ enum class SearchMethod { Fast, Direct };
 
 // How one search ended.
 enum class SearchResult {
-    EmptyBox,               // nothing typed: nothing else happened
-    BlanksOnly,             // kBlanksOnlyMessage
-    OnlyMinusWords,         // kOnlyMinusWordsMessage
-    NoEntries,              // kNoEntriesMessage
-    MinusWordsRemovedAll,   // kMinusWordsRemovedAllMessage
-    EveryWordRemovedAll,    // kEveryWordRemovedAllMessage
-    Hits,                   // CandidateList holds the ranked lines
+    EmptyBox,              // nothing typed: nothing else happened
+    BlanksOnly,            // kBlanksOnlyMessage
+    OnlyMinusWords,        // kOnlyMinusWordsMessage
+    NoEntries,             // kNoEntriesMessage
+    MinusWordsRemovedAll,  // kMinusWordsRemovedAllMessage
+    EveryWordRemovedAll,   // kEveryWordRemovedAllMessage
+    Hits,                  // CandidateList holds the ranked lines
 };
 
 struct SearchOutcome {
@@ -157,11 +159,9 @@ private:
     std::string_view LowerNameAt(int position);
     // Deletes the candidate lines for which keep(position) is false, walking
     // from the first line.
-    template <class Keep>
-    void KeepCandidates(Keep keep);
+    template <class Keep> void KeepCandidates(Keep keep);
     // Lowers the score of the lines whose position gets an amount.
-    template <class Amount>
-    void LowerScores(Amount amount);
+    template <class Amount> void LowerScores(Amount amount);
     int CountContainedTerms(std::string_view name) const;
 
     TStringList& searchTerms_;

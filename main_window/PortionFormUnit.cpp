@@ -51,8 +51,8 @@ constexpr int kCancelled = -1;
 }  // namespace
 
 TPortionForm::TPortionForm(QWidget* parent)
-    : TForm(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                        Qt::WindowStaysOnTopHint),
+    : TForm(parent,
+            Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
       ui_(std::make_unique<Ui::TPortionForm>())
 {
     setObjectName("PortionForm");
@@ -95,9 +95,15 @@ TPortionForm::TPortionForm(QWidget* parent)
 
 TPortionForm::~TPortionForm() = default;
 
-void TPortionForm::AcceptButtonClick() { SetModalResult(kAccepted); }
+void TPortionForm::AcceptButtonClick()
+{
+    SetModalResult(kAccepted);
+}
 
-void TPortionForm::BitBtn2Click() { SetModalResult(kCancelled); }
+void TPortionForm::BitBtn2Click()
+{
+    SetModalResult(kCancelled);
+}
 
 void TPortionForm::FormClose(TCloseAction& action)
 {
@@ -149,10 +155,9 @@ void TPortionForm::BoxRule(QCheckBox* box, double factor)
         // place of the box itself. Each unchecking runs that box's handler
         // before the next one.
         QCheckBox* const order[] = {
-            ui_->CheckBox20, ui_->CheckBox30, ui_->CheckBox40, ui_->CheckBox50,
-            ui_->CheckBox60, ui_->CheckBox70, ui_->CheckBox80, ui_->CheckBox90,
-            ui_->CheckBoxx1, ui_->CheckBoxx2, ui_->CheckBoxx3, ui_->CheckBoxx4,
-            ui_->CheckBoxx5,
+            ui_->CheckBox20, ui_->CheckBox30, ui_->CheckBox40, ui_->CheckBox50, ui_->CheckBox60,
+            ui_->CheckBox70, ui_->CheckBox80, ui_->CheckBox90, ui_->CheckBoxx1, ui_->CheckBoxx2,
+            ui_->CheckBoxx3, ui_->CheckBoxx4, ui_->CheckBoxx5,
         };
         for (QCheckBox* other : order)
             (other == box ? ui_->CheckBox10 : other)->setChecked(false);
@@ -162,19 +167,58 @@ void TPortionForm::BoxRule(QCheckBox* box, double factor)
     }
 }
 
-void TPortionForm::CheckBox10Click() { BoxRule(ui_->CheckBox10, 0.1); }
-void TPortionForm::CheckBox20Click() { BoxRule(ui_->CheckBox20, 0.2); }
-void TPortionForm::CheckBox30Click() { BoxRule(ui_->CheckBox30, 0.3); }
-void TPortionForm::CheckBox40Click() { BoxRule(ui_->CheckBox40, 0.4); }
-void TPortionForm::CheckBox50Click() { BoxRule(ui_->CheckBox50, 0.5); }
-void TPortionForm::CheckBox60Click() { BoxRule(ui_->CheckBox60, 0.6); }
-void TPortionForm::CheckBox70Click() { BoxRule(ui_->CheckBox70, 0.7); }
-void TPortionForm::CheckBox80Click() { BoxRule(ui_->CheckBox80, 0.8); }
-void TPortionForm::CheckBox90Click() { BoxRule(ui_->CheckBox90, 0.9); }
-void TPortionForm::CheckBoxx2Click() { BoxRule(ui_->CheckBoxx2, 2); }
-void TPortionForm::CheckBoxx3Click() { BoxRule(ui_->CheckBoxx3, 3); }
-void TPortionForm::CheckBoxx4Click() { BoxRule(ui_->CheckBoxx4, 4); }
-void TPortionForm::CheckBoxx5Click() { BoxRule(ui_->CheckBoxx5, 5); }
+void TPortionForm::CheckBox10Click()
+{
+    BoxRule(ui_->CheckBox10, 0.1);
+}
+void TPortionForm::CheckBox20Click()
+{
+    BoxRule(ui_->CheckBox20, 0.2);
+}
+void TPortionForm::CheckBox30Click()
+{
+    BoxRule(ui_->CheckBox30, 0.3);
+}
+void TPortionForm::CheckBox40Click()
+{
+    BoxRule(ui_->CheckBox40, 0.4);
+}
+void TPortionForm::CheckBox50Click()
+{
+    BoxRule(ui_->CheckBox50, 0.5);
+}
+void TPortionForm::CheckBox60Click()
+{
+    BoxRule(ui_->CheckBox60, 0.6);
+}
+void TPortionForm::CheckBox70Click()
+{
+    BoxRule(ui_->CheckBox70, 0.7);
+}
+void TPortionForm::CheckBox80Click()
+{
+    BoxRule(ui_->CheckBox80, 0.8);
+}
+void TPortionForm::CheckBox90Click()
+{
+    BoxRule(ui_->CheckBox90, 0.9);
+}
+void TPortionForm::CheckBoxx2Click()
+{
+    BoxRule(ui_->CheckBoxx2, 2);
+}
+void TPortionForm::CheckBoxx3Click()
+{
+    BoxRule(ui_->CheckBoxx3, 3);
+}
+void TPortionForm::CheckBoxx4Click()
+{
+    BoxRule(ui_->CheckBoxx4, 4);
+}
+void TPortionForm::CheckBoxx5Click()
+{
+    BoxRule(ui_->CheckBoxx5, 5);
+}
 
 void TPortionForm::CheckBoxx1Click()
 {

@@ -84,8 +84,7 @@ bool Rescale(Portion& portion, std::string_view gramText)
     // Formed completely before anything is stored, so that a failure leaves
     // the listed portion.
     const double r = StoreDouble(CheckedDivide(g, static_cast<long double>(portion.grams)));
-    const double amount =
-        StoreDouble(CheckedMultiply(static_cast<long double>(portion.amount), r));
+    const double amount = StoreDouble(CheckedMultiply(static_cast<long double>(portion.amount), r));
     const double grams = StoreDouble(g);
     const int calories =
         WholeCalories(CheckedMultiply(static_cast<long double>(portion.calories), r));
@@ -99,9 +98,8 @@ Preview ScaledPreview(const Portion& portion, double factor)
 {
     Preview preview;
     preview.grams = FloatToStr(CheckedMultiply(static_cast<long double>(portion.grams), factor));
-    preview.amount =
-        FloatToStr(CheckedMultiply(static_cast<long double>(portion.amount), factor)) + " " +
-        portion.measure;
+    preview.amount = FloatToStr(CheckedMultiply(static_cast<long double>(portion.amount), factor)) +
+                     " " + portion.measure;
     preview.calories = std::to_string(
         RoundHalfEven(CheckedMultiply(static_cast<long double>(portion.calories), factor)));
     return preview;
@@ -117,7 +115,10 @@ std::string AmountText(const Portion& portion)
     return FloatToStr(static_cast<long double>(portion.amount)) + " " + portion.measure;
 }
 
-std::string GramsText(double grams) { return FloatToStr(static_cast<long double>(grams)); }
+std::string GramsText(double grams)
+{
+    return FloatToStr(static_cast<long double>(grams));
+}
 
 std::vector<std::string> PortionLines(const Portion& portion)
 {

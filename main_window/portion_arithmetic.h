@@ -73,8 +73,8 @@ Preview ScaledPreview(const Portion& portion, double factor);
 Preview UnscaledPreview(const Portion& portion);
 
 // Text pieces.
-std::string AmountText(const Portion& portion);    // "0.5 cup"
-std::string GramsText(double grams);                // "114"
+std::string AmountText(const Portion& portion);  // "0.5 cup"
+std::string GramsText(double grams);             // "114"
 // The portion's four lines: name; amount and measure; "114 Grams";
 // "79 Calories".
 std::vector<std::string> PortionLines(const Portion& portion);

@@ -24,7 +24,10 @@
 
 // The pictures of the window live in their own resource file, compiled into
 // the core library; Q_INIT_RESOURCE must stand outside any namespace.
-static void RegisterMainWindowResources() { Q_INIT_RESOURCE(main_window); }
+static void RegisterMainWindowResources()
+{
+    Q_INIT_RESOURCE(main_window);
+}
 
 namespace unit1 {
 std::string ProgramFolder;
@@ -47,7 +50,8 @@ constexpr int StatusBarHeight = 19;
 
 // A rounded rectangle from (0, 0) to (width, height) whose corners are
 // quarters of an ellipse of the given size.
-QRegion RoundedRegion(int width, int height, int ellipseWidth, int ellipseHeight) {
+QRegion RoundedRegion(int width, int height, int ellipseWidth, int ellipseHeight)
+{
     const int rx = ellipseWidth / 2;
     const int ry = ellipseHeight / 2;
     QRegion region(rx, 0, width - 2 * rx, height);
@@ -60,7 +64,8 @@ QRegion RoundedRegion(int width, int height, int ellipseWidth, int ellipseHeight
     return region;
 }
 
-void ApplyListFont(QWidget* list, const FontChoice& choice) {
+void ApplyListFont(QWidget* list, const FontChoice& choice)
+{
     list->setFont(choice.font);
     QPalette palette = list->palette();
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
@@ -71,7 +76,9 @@ void ApplyListFont(QWidget* list, const FontChoice& choice) {
 }  // namespace
 
 TForm1::TForm1(QWidget* parent)
-    : TForm(parent), ui_(std::make_unique<Ui::TForm1>()), fontDialogFont_(std::make_unique<FontChoice>()) {
+    : TForm(parent), ui_(std::make_unique<Ui::TForm1>()),
+      fontDialogFont_(std::make_unique<FontChoice>())
+{
     // As the program's entry sets it before the window's creation handler runs.
     Form1 = this;
     RegisterMainWindowResources();
@@ -92,11 +99,14 @@ TForm1::TForm1(QWidget* parent)
     Guarded([this] { FormCreate(); });
 }
 
-TForm1::~TForm1() {
-    if (Form1 == this) Form1 = nullptr;
+TForm1::~TForm1()
+{
+    if (Form1 == this)
+        Form1 = nullptr;
 }
 
-void TForm1::ConnectFrame() {
+void TForm1::ConnectFrame()
+{
     SetCancelButton(ui_->ClearButton);
     // The lists' one column is far wider than the lists themselves.
     ui_->SelectedListView->setColumnWidth(0, 1200);
@@ -105,15 +115,21 @@ void TForm1::ConnectFrame() {
     popupMenu->setObjectName(QStringLiteral("PopupMenu"));
     QAction* fontSize1 = popupMenu->addAction(QStringLiteral("Font Size"));
     fontSize1->setObjectName(QStringLiteral("FontSize1"));
-    connect(fontSize1, &QAction::triggered, this, [this] { Guarded([this] { FontSize1Click(); }); });
-    connect(ui_->SearchListView, &QWidget::customContextMenuRequested, this, [this, popupMenu](const QPoint& pos) {
-        popupMenu->popup(ui_->SearchListView->viewport()->mapToGlobal(pos));
-    });
+    connect(fontSize1, &QAction::triggered, this,
+            [this] { Guarded([this] { FontSize1Click(); }); });
+    connect(ui_->SearchListView, &QWidget::customContextMenuRequested, this,
+            [this, popupMenu](const QPoint& pos) {
+                popupMenu->popup(ui_->SearchListView->viewport()->mapToGlobal(pos));
+            });
 
-    connect(ui_->MinButton, &QPushButton::clicked, this, [this] { Guarded([this] { MinButtonClick(); }); });
-    connect(ui_->ExitButton, &QPushButton::clicked, this, [this] { Guarded([this] { ExitButtonClick(); }); });
-    connect(ui_->Button1, &QPushButton::clicked, this, [this] { Guarded([this] { Button1Click(); }); });
-    connect(ui_->Button3, &QPushButton::clicked, this, [this] { Guarded([this] { Button3Click(); }); });
+    connect(ui_->MinButton, &QPushButton::clicked, this,
+            [this] { Guarded([this] { MinButtonClick(); }); });
+    connect(ui_->ExitButton, &QPushButton::clicked, this,
+            [this] { Guarded([this] { ExitButtonClick(); }); });
+    connect(ui_->Button1, &QPushButton::clicked, this,
+            [this] { Guarded([this] { Button1Click(); }); });
+    connect(ui_->Button3, &QPushButton::clicked, this,
+            [this] { Guarded([this] { Button3Click(); }); });
 
     // Presses on the title bar, the drag that follows a refused system move
     // and the thin border are handled in eventFilter.
@@ -125,7 +141,8 @@ void TForm1::ConnectFrame() {
 
 // --- start-up and shut-down
 
-void TForm1::FormCreate() {
+void TForm1::FormCreate()
+{
     // 1. The folder that holds portdat.1 for the whole run.
     unit1::ProgramFolder = std::filesystem::current_path().string();
 
@@ -159,22 +176,33 @@ void TForm1::FormCreate() {
     unit1::MinusWords = new TStringList;
 }
 
-void TForm1::Button1Click() { DoClosecode(); }
+void TForm1::Button1Click()
+{
+    DoClosecode();
+}
 
-void TForm1::ExitButtonClick() { DoClosecode(); }
+void TForm1::ExitButtonClick()
+{
+    DoClosecode();
+}
 
-void TForm1::DoClosecode() {
+void TForm1::DoClosecode()
+{
     // The message loop ends; the food list and the work lists are released
     // by the program's entry once it has, so no event still queued reaches a
     // released list. Nothing is asked and nothing is saved.
     QCoreApplication::quit();
 }
 
-void TForm1::FormClose(TCloseAction& action) { action = TCloseAction::caFree; }
+void TForm1::FormClose(TCloseAction& action)
+{
+    action = TCloseAction::caFree;
+}
 
 // --- layout
 
-void TForm1::resizeEvent(QResizeEvent* event) {
+void TForm1::resizeEvent(QResizeEvent* event)
+{
     TForm::resizeEvent(event);
     // The status bar keeps itself along the bottom edge at full width.
     ui_->StatusBar1->setGeometry(0, height() - StatusBarHeight, width(), StatusBarHeight);
@@ -185,7 +213,8 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 // the window system (its thin border is drawn inside its own edge), so the
 // outer size is the widget's own size and the controls' places are counted
 // from its top-left corner.
-void TForm1::FormResize() {
+void TForm1::FormResize()
+{
     Ui::TForm1& u = *ui_;
     const int w = frameGeometry().width();
     const int h = frameGeometry().height();
@@ -195,38 +224,40 @@ void TForm1::FormResize() {
     auto setWidth = [](QWidget* c, int width) { c->resize(width, c->height()); };
     auto setHeight = [](QWidget* c, int height) { c->resize(c->width(), height); };
 
-    setWidth(u.Panel6, w);                                                        // 1
-    setLeft(u.ExitButton, w - 36);                                                // 2
-    setLeft(u.MinButton, u.ExitButton->x() - 20);                                 // 3
-    setTop(u.Panel2, 30);                                                         // 4
-    setHeight(u.Panel2, h - 60);                                                  // 5
-    setWidth(u.Panel2, w - 300);                                                  // 6
-    setWidth(u.SearchListView, u.Panel2->width() - 16);                           // 7
-    setLeft(u.Edit, 7);                                                           // 8
-    setTop(u.Edit, 8);                                                            // 9
-    setWidth(u.Edit, u.Panel2->width() - u.SearchButton->width() - 24);           // 10
-    setTop(u.SearchButton, 8);                                                    // 11
-    setLeft(u.SearchButton, u.Edit->width() + 15);                                // 12
-    setHeight(u.SearchListView, u.Panel2->height() - 54 - u.AndCheckBox->height() - 8);  // 13
-    setTop(u.Panel5, 30);                                                         // 14
-    setLeft(u.Panel5, u.Panel2->width() + 16);                                    // 15
-    setWidth(u.Panel5, w - u.Panel2->width() - 32);                               // 16
-    setWidth(u.ResultMemo, u.Panel5->width() - 16);                               // 17
-    setTop(u.TotalCalorieLabel, 154);                                             // 18
-    setLeft(u.TotalCalorieLabel, u.Panel5->x());                                  // 19
-    setTop(u.CalorieLabel, 154);                                                  // 20
+    setWidth(u.Panel6, w);                                                                 // 1
+    setLeft(u.ExitButton, w - 36);                                                         // 2
+    setLeft(u.MinButton, u.ExitButton->x() - 20);                                          // 3
+    setTop(u.Panel2, 30);                                                                  // 4
+    setHeight(u.Panel2, h - 60);                                                           // 5
+    setWidth(u.Panel2, w - 300);                                                           // 6
+    setWidth(u.SearchListView, u.Panel2->width() - 16);                                    // 7
+    setLeft(u.Edit, 7);                                                                    // 8
+    setTop(u.Edit, 8);                                                                     // 9
+    setWidth(u.Edit, u.Panel2->width() - u.SearchButton->width() - 24);                    // 10
+    setTop(u.SearchButton, 8);                                                             // 11
+    setLeft(u.SearchButton, u.Edit->width() + 15);                                         // 12
+    setHeight(u.SearchListView, u.Panel2->height() - 54 - u.AndCheckBox->height() - 8);    // 13
+    setTop(u.Panel5, 30);                                                                  // 14
+    setLeft(u.Panel5, u.Panel2->width() + 16);                                             // 15
+    setWidth(u.Panel5, w - u.Panel2->width() - 32);                                        // 16
+    setWidth(u.ResultMemo, u.Panel5->width() - 16);                                        // 17
+    setTop(u.TotalCalorieLabel, 154);                                                      // 18
+    setLeft(u.TotalCalorieLabel, u.Panel5->x());                                           // 19
+    setTop(u.CalorieLabel, 154);                                                           // 20
     setLeft(u.CalorieLabel, u.TotalCalorieLabel->x() + u.TotalCalorieLabel->width() + 6);  // 21
-    setLeft(u.Panel4, u.Panel5->x());                                             // 22
-    setWidth(u.Panel4, u.Panel5->width());                                        // 23
-    setTop(u.Panel4, u.Panel5->y() + u.Panel5->height() + u.TotalCalorieLabel->height() + 10);  // 24
-    setWidth(u.SelectedListView, u.Panel4->width() - 16);                         // 25
-    setLeft(u.Panel1, u.Panel4->x());                                             // 26
-    setTop(u.Panel1, u.Panel4->y() + u.Panel4->height() + 8);                     // 27
+    setLeft(u.Panel4, u.Panel5->x());                                                      // 22
+    setWidth(u.Panel4, u.Panel5->width());                                                 // 23
+    setTop(u.Panel4,
+           u.Panel5->y() + u.Panel5->height() + u.TotalCalorieLabel->height() + 10);  // 24
+    setWidth(u.SelectedListView, u.Panel4->width() - 16);                             // 25
+    setLeft(u.Panel1, u.Panel4->x());                                                 // 26
+    setTop(u.Panel1, u.Panel4->y() + u.Panel4->height() + 8);                         // 27
 }
 
 // --- moving the window
 
-void TForm1::mousePressEvent(QMouseEvent* event) {
+void TForm1::mousePressEvent(QMouseEvent* event)
+{
     // Presses that no control takes end up here; only those on the window's
     // own surface, where no control lies, move it.
     if (childAt(event->position().toPoint()) == nullptr) {
@@ -237,22 +268,31 @@ void TForm1::mousePressEvent(QMouseEvent* event) {
     TForm::mousePressEvent(event);
 }
 
-void TForm1::Panel6MouseDown(QMouseEvent* event) { StartMove(event); }
+void TForm1::Panel6MouseDown(QMouseEvent* event)
+{
+    StartMove(event);
+}
 
-void TForm1::FormMouseDown(QMouseEvent* event) { StartMove(event); }
+void TForm1::FormMouseDown(QMouseEvent* event)
+{
+    StartMove(event);
+}
 
-void TForm1::StartMove(QMouseEvent* event) {
+void TForm1::StartMove(QMouseEvent* event)
+{
     // The window system's own move loop, as a press on a caption would start
     // it; where the window system refuses one, the window follows the mouse
     // until the button is released.
     QWindow* window = windowHandle();
-    if (window != nullptr && window->startSystemMove()) return;
+    if (window != nullptr && window->startSystemMove())
+        return;
     followingMouse_ = true;
     followOffset_ = event->globalPosition().toPoint() - pos();
     grabMouse();
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
     if (watched == ui_->Panel6 && event->type() == QEvent::MouseButtonPress) {
         auto* press = static_cast<QMouseEvent*>(event);
         // The title bar's own surface moves the window; the product name and
@@ -291,16 +331,24 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 
 // --- minimising and fonts
 
-void TForm1::MinButtonClick() { showMinimized(); }
+void TForm1::MinButtonClick()
+{
+    showMinimized();
+}
 
-void TForm1::FontSize1Click() {
+void TForm1::FontSize1Click()
+{
     // The dialog opens on its own font, the one last confirmed in it.
     const std::optional<FontChoice> chosen = Dialogs::Current().ChooseFont(*fontDialogFont_);
-    if (!chosen) return;
+    if (!chosen)
+        return;
     *fontDialogFont_ = *chosen;
     ApplyListFont(ui_->SearchListView, *fontDialogFont_);
     ApplyListFont(ui_->ResultMemo, *fontDialogFont_);
     ApplyListFont(ui_->SelectedListView, *fontDialogFont_);
 }
 
-void TForm1::Button3Click() { FontSize1Click(); }
+void TForm1::Button3Click()
+{
+    FontSize1Click();
+}

@@ -30,14 +30,17 @@ constexpr int kEnterKeyCode = 13;
 // control) starts no search.
 class EnterPressWatcher : public QObject {
 public:
-    EnterPressWatcher(QObject* box, bool& enterPressed) : QObject(box), enterPressed_(enterPressed) {
+    EnterPressWatcher(QObject* box, bool& enterPressed) : QObject(box), enterPressed_(enterPressed)
+    {
         box->installEventFilter(this);
     }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override {
+    bool eventFilter(QObject*, QEvent* event) override
+    {
         if (event->type() == QEvent::KeyPress) {
-            if (IsEnterKey(static_cast<QKeyEvent*>(event)->key())) enterPressed_ = true;
+            if (IsEnterKey(static_cast<QKeyEvent*>(event)->key()))
+                enterPressed_ = true;
         } else if (event->type() == QEvent::FocusOut) {
             enterPressed_ = false;
         }
@@ -48,9 +51,13 @@ private:
     bool& enterPressed_;
 };
 
-void ShowSearchMessage(const std::string& text) { Dialogs::Current().ShowMessage(text); }
+void ShowSearchMessage(const std::string& text)
+{
+    Dialogs::Current().ShowMessage(text);
+}
 
-food_search::FoodSearch SearchOverWorkLists(bool everyWord) {
+food_search::FoodSearch SearchOverWorkLists(bool everyWord)
+{
     return food_search::FoodSearch(*unit1::SearchTerms, *unit1::CandidateList, *unit1::MinusWords,
                                    *EditFormUnit::FoodList, everyWord, ShowSearchMessage);
 }
@@ -58,23 +65,27 @@ food_search::FoodSearch SearchOverWorkLists(bool everyWord) {
 // Writes the box's text back without its trailing blanks. Trimmed from the
 // box's own text, so characters that code page 1252 lacks stay as the user
 // typed them.
-void CutTrailingBlanks(QLineEdit* box) {
+void CutTrailingBlanks(QLineEdit* box)
+{
     QString text = box->text();
     qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1) == QLatin1Char(' ')) --end;
+    while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
+        --end;
     text.truncate(end);
     box->setText(text);
 }
 
 }  // namespace
 
-void TForm1::ConnectSearch() {
+void TForm1::ConnectSearch()
+{
     searchResults_ = new SearchResultsModel(this);
     ui_->SearchListView->setModel(searchResults_);
     // Every row is one line of text: the view need not measure each one.
     ui_->SearchListView->setUniformRowHeights(true);
 
-    connect(ui_->SearchButton, &QAbstractButton::clicked, this, [this] { Guarded([this] { SearchButtonClick(); }); });
+    connect(ui_->SearchButton, &QAbstractButton::clicked, this,
+            [this] { Guarded([this] { SearchButtonClick(); }); });
 
     new EnterPressWatcher(ui_->Edit, enterPressedInEdit_);
     SetOnKeyUp(ui_->Edit, [this](const KeyRelease& release) {
@@ -83,19 +94,26 @@ void TForm1::ConnectSearch() {
             return;
         }
         // Holding Enter down searches once, at the last release.
-        if (release.autoRepeat || !enterPressedInEdit_) return;
+        if (release.autoRepeat || !enterPressedInEdit_)
+            return;
         enterPressedInEdit_ = false;
         EditKeyUp(kEnterKeyCode);
     });
 }
 
-void TForm1::EditKeyUp(int key) {
-    if (key == kEnterKeyCode) DoSearch();
+void TForm1::EditKeyUp(int key)
+{
+    if (key == kEnterKeyCode)
+        DoSearch();
 }
 
-void TForm1::SearchButtonClick() { DoSearch(); }
+void TForm1::SearchButtonClick()
+{
+    DoSearch();
+}
 
-void TForm1::DoSearch() {
+void TForm1::DoSearch()
+{
     std::optional<BusyCursor> busy;
     food_search::SearchFrontEnd frontEnd;
     frontEnd.startBusy = [&busy] { busy.emplace(); };
@@ -105,12 +123,15 @@ void TForm1::DoSearch() {
         DisplaySearchResultsOnListViewArray(positions);
     };
     frontEnd.endBusy = [&busy] {
-        if (busy) busy->Restore();
+        if (busy)
+            busy->Restore();
     };
-    SearchOverWorkLists(ui_->AndCheckBox->isChecked()).DoSearch(QStringToAnsi(ui_->Edit->text()), frontEnd);
+    SearchOverWorkLists(ui_->AndCheckBox->isChecked())
+        .DoSearch(QStringToAnsi(ui_->Edit->text()), frontEnd);
 }
 
-void TForm1::DoSearchInit() {
+void TForm1::DoSearchInit()
+{
     unit1::SearchTerms->Clear();
     unit1::MinusWords->Clear();
     unit1::CandidateList->Clear();
@@ -123,17 +144,23 @@ void TForm1::DoSearchInit() {
 
 // DoSearch runs these two steps inside the search logic; here they run on
 // their own over the search box and the work lists.
-bool TForm1::parseSearchTerms() {
+bool TForm1::parseSearchTerms()
+{
     std::string text = QStringToAnsi(ui_->Edit->text());
     const size_t typed = text.size();
     const bool parsed = SearchOverWorkLists(ui_->AndCheckBox->isChecked()).parseSearchTerms(text);
-    if (text.size() != typed) CutTrailingBlanks(ui_->Edit);
+    if (text.size() != typed)
+        CutTrailingBlanks(ui_->Edit);
     return parsed;
 }
 
-bool TForm1::CheckForMinusWords() { return SearchOverWorkLists(ui_->AndCheckBox->isChecked()).CheckForMinusWords(); }
+bool TForm1::CheckForMinusWords()
+{
+    return SearchOverWorkLists(ui_->AndCheckBox->isChecked()).CheckForMinusWords();
+}
 
-void TForm1::DisplaySearchResultsOnListViewArray(std::vector<int> positions) {
+void TForm1::DisplaySearchResultsOnListViewArray(std::vector<int> positions)
+{
     searchResults_->SetFoodList(EditFormUnit::FoodList);
     searchResults_->SetPositions(std::move(positions));
     // The view keeps its scroll position over a new set of rows: show the
@@ -141,7 +168,8 @@ void TForm1::DisplaySearchResultsOnListViewArray(std::vector<int> positions) {
     ui_->SearchListView->scrollToTop();
 }
 
-void TForm1::Deletepointers() {
+void TForm1::Deletepointers()
+{
     // The rows keep their positions in the model itself, which frees them when
     // the rows are removed; there is nothing to release row by row.
 }

@@ -35,7 +35,10 @@ void TForm1::ConnectSelection()
     SetOnKeyPress(ui_->SearchListView, [this](char& key) { SearchListViewKeyPress(key); });
 }
 
-void TForm1::SearchListViewClick() { SearchListcode(); }
+void TForm1::SearchListViewClick()
+{
+    SearchListcode();
+}
 
 void TForm1::SearchListViewKeyPress(char& key)
 {

@@ -51,8 +51,9 @@ void TForm1::DeleteButtonClick()
             continue;
         }
         const int calories = portion_arithmetic::LineCalories(QStringToAnsi(item->text(0)));
-        const int total = portion_arithmetic::ChangedTotal(
-            StrToInt(QStringToAnsi(ui_->CalorieLabel->text())), -static_cast<std::int64_t>(calories));
+        const int total =
+            portion_arithmetic::ChangedTotal(StrToInt(QStringToAnsi(ui_->CalorieLabel->text())),
+                                             -static_cast<std::int64_t>(calories));
         ui_->CalorieLabel->setText(QString::number(total));
         delete item;  // the index now names the item that followed
     }

@@ -4,12 +4,14 @@
 #include <QGuiApplication>
 
 namespace {
-bool HaveGuiApplication() {
+bool HaveGuiApplication()
+{
     return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
 }
 }  // namespace
 
-BusyCursor::BusyCursor() {
+BusyCursor::BusyCursor()
+{
     // Without a windowing application (plain logic tests) there is no cursor.
     if (!HaveGuiApplication()) {
         active_ = false;
@@ -18,16 +20,24 @@ BusyCursor::BusyCursor() {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
-BusyCursor::~BusyCursor() { Restore(); }
-
-void BusyCursor::Restore() {
-    if (!active_) return;
-    active_ = false;
-    if (HaveGuiApplication()) QGuiApplication::restoreOverrideCursor();
+BusyCursor::~BusyCursor()
+{
+    Restore();
 }
 
-bool BusyCursorShown() {
-    if (!HaveGuiApplication()) return false;
+void BusyCursor::Restore()
+{
+    if (!active_)
+        return;
+    active_ = false;
+    if (HaveGuiApplication())
+        QGuiApplication::restoreOverrideCursor();
+}
+
+bool BusyCursorShown()
+{
+    if (!HaveGuiApplication())
+        return false;
     const QCursor* cursor = QGuiApplication::overrideCursor();
     return cursor != nullptr && cursor->shape() == Qt::WaitCursor;
 }

@@ -35,7 +35,7 @@ QString AnsiToQString(std::string_view text)
     for (char ch : text) {
         const auto byte = static_cast<unsigned char>(ch);
         *out++ = QChar(byte >= 0x80 && byte < 0xA0 ? kHighControls[byte - 0x80]
-                                                     : static_cast<char16_t>(byte));
+                                                   : static_cast<char16_t>(byte));
     }
     return result;
 }

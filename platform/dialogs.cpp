@@ -25,7 +25,8 @@ Dialogs* installed = nullptr;
 
 // The text of a box with its line breaks as Qt draws them: CR LF and a lone
 // CR break the line as LF does (Qt would draw a CR as a blank).
-QString BoxText(const std::string& text) {
+QString BoxText(const std::string& text)
+{
     QString shown = AnsiToQString(text);
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -35,7 +36,8 @@ QString BoxText(const std::string& text) {
 // A message box that opens in the middle of the screen, not of a window.
 class ScreenCentredMessageBox : public QMessageBox {
 public:
-    ScreenCentredMessageBox(Icon icon, const std::string& caption, const std::string& text) {
+    ScreenCentredMessageBox(Icon icon, const std::string& caption, const std::string& text)
+    {
         setIcon(icon);
         setWindowTitle(AnsiToQString(caption));
         setText(BoxText(text));
@@ -43,38 +45,54 @@ public:
     }
 
 protected:
-    void showEvent(QShowEvent* event) override {
+    void showEvent(QShowEvent* event) override
+    {
         QMessageBox::showEvent(event);  // lays the box out at its final size
         QScreen* where = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
-        if (where == nullptr) return;
+        if (where == nullptr)
+            return;
         const QRect area = where->availableGeometry();
         const QSize outer = frameGeometry().size();
-        move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
+        move(area.x() + (area.width() - outer.width()) / 2,
+             area.y() + (area.height() - outer.height()) / 2);
     }
 };
 
-QString PathToQt(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
-std::string PathFromQt(const QString& path) { return QFile::encodeName(path).toStdString(); }
+QString PathToQt(const std::string& path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+std::string PathFromQt(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
 
-std::optional<std::string> RunFileDialog(const FileDialogRequest& request, QFileDialog::AcceptMode mode) {
+std::optional<std::string> RunFileDialog(const FileDialogRequest& request,
+                                         QFileDialog::AcceptMode mode)
+{
     QFileDialog dialog(nullptr, AnsiToQString(request.title));
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setAcceptMode(mode);
     if (mode == QFileDialog::AcceptOpen)
-        dialog.setFileMode(request.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        dialog.setFileMode(request.fileMustExist ? QFileDialog::ExistingFile
+                                                 : QFileDialog::AnyFile);
     else
         dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
     const QStringList filters = QtNameFilters(request.filter);
-    if (!filters.isEmpty()) dialog.setNameFilters(filters);
+    if (!filters.isEmpty())
+        dialog.setNameFilters(filters);
     if (!request.fileName.empty()) {
         const QFileInfo offered(PathToQt(request.fileName));
-        if (request.fileName.find('/') != std::string::npos) dialog.setDirectory(offered.absolutePath());
+        if (request.fileName.find('/') != std::string::npos)
+            dialog.setDirectory(offered.absolutePath());
         dialog.selectFile(offered.fileName());
     }
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
     const QStringList chosen = dialog.selectedFiles();
-    if (chosen.isEmpty()) return std::nullopt;
+    if (chosen.isEmpty())
+        return std::nullopt;
     return PathFromQt(chosen.first());
 }
 
@@ -83,10 +101,10 @@ struct BasicColour {
     QRgb rgb;
 };
 constexpr BasicColour basicColours[] = {
-    {"Black", 0x000000},  {"Maroon", 0x800000}, {"Green", 0x008000},   {"Olive", 0x808000},
-    {"Navy", 0x000080},   {"Purple", 0x800080}, {"Teal", 0x008080},    {"Gray", 0x808080},
-    {"Silver", 0xC0C0C0}, {"Red", 0xFF0000},    {"Lime", 0x00FF00},    {"Yellow", 0xFFFF00},
-    {"Blue", 0x0000FF},   {"Fuchsia", 0xFF00FF}, {"Aqua", 0x00FFFF},   {"White", 0xFFFFFF},
+    {"Black", 0x000000},  {"Maroon", 0x800000},  {"Green", 0x008000}, {"Olive", 0x808000},
+    {"Navy", 0x000080},   {"Purple", 0x800080},  {"Teal", 0x008080},  {"Gray", 0x808080},
+    {"Silver", 0xC0C0C0}, {"Red", 0xFF0000},     {"Lime", 0x00FF00},  {"Yellow", 0xFFFF00},
+    {"Blue", 0x0000FF},   {"Fuchsia", 0xFF00FF}, {"Aqua", 0x00FFFF},  {"White", 0xFFFFFF},
 };
 
 // Enter and Esc inside the embedded font chooser end the whole dialog; left
@@ -96,10 +114,13 @@ public:
     EmbeddedChooserKeys(QDialog* outer, QObject* parent) : QObject(parent), outer_(outer) {}
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress) return false;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) return false;
+        if (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
+            return false;
         if (key->key() == Qt::Key_Escape) {
             outer_->reject();
             return true;
@@ -117,16 +138,22 @@ private:
 
 }  // namespace
 
-Dialogs& Dialogs::Current() {
+Dialogs& Dialogs::Current()
+{
     static QtDialogs real;
     return installed != nullptr ? *installed : real;
 }
 
-void Dialogs::Install(Dialogs* dialogs) { installed = dialogs; }
+void Dialogs::Install(Dialogs* dialogs)
+{
+    installed = dialogs;
+}
 
-QStringList QtNameFilters(const std::string& filter) {
+QStringList QtNameFilters(const std::string& filter)
+{
     QStringList result;
-    if (filter.empty()) return result;
+    if (filter.empty())
+        return result;
     const QStringList parts = AnsiToQString(filter).split(QLatin1Char('|'));
     for (qsizetype i = 0; i < parts.size(); i += 2) {
         const QString name = parts[i];
@@ -134,22 +161,27 @@ QStringList QtNameFilters(const std::string& filter) {
         QStringList qtPatterns;
         for (QString pattern : patterns.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
             pattern = pattern.trimmed();
-            if (pattern == QLatin1String("*.*")) pattern = QStringLiteral("*");
-            if (!pattern.isEmpty()) qtPatterns << pattern;
+            if (pattern == QLatin1String("*.*"))
+                pattern = QStringLiteral("*");
+            if (!pattern.isEmpty())
+                qtPatterns << pattern;
         }
-        if (qtPatterns.isEmpty()) qtPatterns << QStringLiteral("*");
+        if (qtPatterns.isEmpty())
+            qtPatterns << QStringLiteral("*");
         result << QStringLiteral("%1 (%2)").arg(name, qtPatterns.join(QLatin1Char(' ')));
     }
     return result;
 }
 
-void QtDialogs::ShowMessage(const std::string& text) {
+void QtDialogs::ShowMessage(const std::string& text)
+{
     ScreenCentredMessageBox box(QMessageBox::NoIcon, ApplicationTitle(), text);
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
 }
 
-bool QtDialogs::Confirm(const std::string& text) {
+bool QtDialogs::Confirm(const std::string& text)
+{
     ScreenCentredMessageBox box(QMessageBox::Question, "Confirm", text);
     QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
     QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
@@ -159,21 +191,25 @@ bool QtDialogs::Confirm(const std::string& text) {
     return box.clickedButton() == yes;
 }
 
-void QtDialogs::ShowError(const std::string& text) {
+void QtDialogs::ShowError(const std::string& text)
+{
     ScreenCentredMessageBox box(QMessageBox::Critical, ApplicationTitle(), text);
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
 }
 
-std::optional<std::string> QtDialogs::OpenFile(const FileDialogRequest& request) {
+std::optional<std::string> QtDialogs::OpenFile(const FileDialogRequest& request)
+{
     return RunFileDialog(request, QFileDialog::AcceptOpen);
 }
 
-std::optional<std::string> QtDialogs::SaveFile(const FileDialogRequest& request) {
+std::optional<std::string> QtDialogs::SaveFile(const FileDialogRequest& request)
+{
     return RunFileDialog(request, QFileDialog::AcceptSave);
 }
 
-std::optional<FontChoice> QtDialogs::ChooseFont(const FontChoice& initial) {
+std::optional<FontChoice> QtDialogs::ChooseFont(const FontChoice& initial)
+{
     QDialog dialog;
     dialog.setWindowTitle(QStringLiteral("Font"));
     auto* layout = new QVBoxLayout(&dialog);
@@ -192,7 +228,8 @@ std::optional<FontChoice> QtDialogs::ChooseFont(const FontChoice& initial) {
     colourLabel->setBuddy(colours);
     int current = -1;
     for (const BasicColour& colour : basicColours) {
-        if (QColor(colour.rgb) == initial.color) current = colours->count();
+        if (QColor(colour.rgb) == initial.color)
+            current = colours->count();
         colours->addItem(QString::fromLatin1(colour.name), QColor(colour.rgb));
     }
     if (current < 0 && initial.color.isValid()) {
@@ -211,6 +248,7 @@ std::optional<FontChoice> QtDialogs::ChooseFont(const FontChoice& initial) {
     layout->addWidget(buttons);
     chooser->setVisible(true);
 
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
     return FontChoice{chooser->currentFont(), colours->currentData().value<QColor>()};
 }

@@ -10,8 +10,8 @@
 
 struct FileDialogRequest {
     std::string title;
-    std::string filter;    // "Text files|*.txt" form: name|pattern[|name|pattern...]
-    std::string fileName;  // offered name or path; empty for none
+    std::string filter;            // "Text files|*.txt" form: name|pattern[|name|pattern...]
+    std::string fileName;          // offered name or path; empty for none
     bool overwritePrompt = false;  // ask before returning an existing file
     bool pathMustExist = false;
     bool fileMustExist = false;

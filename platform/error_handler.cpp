@@ -9,45 +9,55 @@ namespace {
 bool titleSet = false;
 std::string title;
 
-std::string TitleFromPath(const std::string& programPath) {
+std::string TitleFromPath(const std::string& programPath)
+{
     std::string name = programPath;
     const std::size_t slash = name.find_last_of('/');
-    if (slash != std::string::npos) name.erase(0, slash + 1);
+    if (slash != std::string::npos)
+        name.erase(0, slash + 1);
     const std::size_t dot = name.find('.');
-    if (dot != std::string::npos) name.erase(dot);
+    if (dot != std::string::npos)
+        name.erase(dot);
     // The first character stays as it is stored; only the rest is lowered.
     for (std::size_t i = 1; i < name.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(name[i]);
-        if (c >= 'A' && c <= 'Z') name[i] = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z')
+            name[i] = static_cast<char>(c - 'A' + 'a');
     }
     return name;
 }
 }  // namespace
 
-std::string ApplicationTitle() {
+std::string ApplicationTitle()
+{
     if (!titleSet && QCoreApplication::instance() != nullptr) {
         // Until the program names itself, the running program file does.
-        title = TitleFromPath(QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString());
+        title =
+            TitleFromPath(QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString());
         titleSet = true;
     }
     return title;
 }
 
-void SetApplicationTitleFromProgramPath(const std::string& programPath) {
+void SetApplicationTitleFromProgramPath(const std::string& programPath)
+{
     title = TitleFromPath(programPath);
     titleSet = true;
 }
 
-std::string ErrorBoxText(const std::string& message) {
-    if (message.empty()) return message;
-    if (static_cast<unsigned char>(message.back()) > static_cast<unsigned char>('.')) return message + ".";
+std::string ErrorBoxText(const std::string& message)
+{
+    if (message.empty())
+        return message;
+    if (static_cast<unsigned char>(message.back()) > static_cast<unsigned char>('.'))
+        return message + ".";
     return message;
 }
 
-void ShowDefaultError(const std::string& message) {
+void ShowDefaultError(const std::string& message)
+{
     // Called from Guarded, which promises that nothing escapes it.
     try {
         Dialogs::Current().ShowError(ErrorBoxText(message));
-    } catch (...) {
-    }
+    } catch (...) {}
 }

@@ -19,8 +19,8 @@ void ShowDefaultError(const std::string& message);
 
 // Runs a handler; an error it raises goes to the default error box and the
 // rest of the handler is skipped.
-template <class Handler>
-void Guarded(Handler&& handler) noexcept {
+template <class Handler> void Guarded(Handler&& handler) noexcept
+{
     try {
         std::forward<Handler>(handler)();
     } catch (const std::exception& error) {

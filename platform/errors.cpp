@@ -8,7 +8,8 @@ EInvalidOp::EInvalidOp() : EPlatformError("Invalid floating point operation") {}
 
 EOverflow::EOverflow() : EPlatformError("Floating point overflow") {}
 
-EInOutError::EInOutError(int osError) : EPlatformError(FileErrorText(osError)), errorCode_(osError) {}
+EInOutError::EInOutError(int osError) : EPlatformError(FileErrorText(osError)), errorCode_(osError)
+{}
 
 std::string FileErrorText(int osError)
 {

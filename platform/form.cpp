@@ -19,32 +19,44 @@
 
 namespace {
 
-bool NoShiftControlAlt(const QKeyEvent& event) {
+bool NoShiftControlAlt(const QKeyEvent& event)
+{
     return !(event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
 }
 
-bool Pressable(const QAbstractButton* button) { return button != nullptr && button->isEnabled(); }
+bool Pressable(const QAbstractButton* button)
+{
+    return button != nullptr && button->isEnabled();
+}
 
 }  // namespace
 
-TForm::TForm(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags) {
+TForm::TForm(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags)
+{
     qApp->installEventFilter(this);
 }
 
-TForm::~TForm() {
-    if (QCoreApplication::instance() != nullptr) qApp->removeEventFilter(this);
-    if (modalLoop_ != nullptr) modalLoop_->quit();
+TForm::~TForm()
+{
+    if (QCoreApplication::instance() != nullptr)
+        qApp->removeEventFilter(this);
+    if (modalLoop_ != nullptr)
+        modalLoop_->quit();
 }
 
-void TForm::SetModalResult(int result) {
+void TForm::SetModalResult(int result)
+{
     modalResult_ = result;
-    if (result != 0 && modalLoop_ != nullptr) modalLoop_->quit();
+    if (result != 0 && modalLoop_ != nullptr)
+        modalLoop_->quit();
 }
 
-int TForm::ShowModal() {
+int TForm::ShowModal()
+{
     modalResult_ = 0;
     const Qt::WindowModality oldModality = windowModality();
-    if (isVisible()) hide();  // the modality of a shown window cannot change
+    if (isVisible())
+        hide();  // the modality of a shown window cannot change
     setWindowModality(Qt::ApplicationModal);
 
     QEventLoop loop;
@@ -56,8 +68,10 @@ int TForm::ShowModal() {
 
     bool freeAfterwards = false;
     for (;;) {
-        if (modalResult_ == 0) loop.exec(QEventLoop::DialogExec);
-        if (self.isNull()) return mrCancel;
+        if (modalResult_ == 0)
+            loop.exec(QEventLoop::DialogExec);
+        if (self.isNull())
+            return mrCancel;
         if (modalResult_ == 0) {
             // The application is quitting: the showing ends as cancelled.
             modalResult_ = mrCancel;
@@ -71,12 +85,14 @@ int TForm::ShowModal() {
             FormClose(action);
             completed = true;
         });
-        if (self.isNull()) return mrCancel;
+        if (self.isNull())
+            return mrCancel;
         if (!completed || action == TCloseAction::caNone) {
             modalResult_ = 0;
             continue;
         }
-        if (modalResult_ == 0) continue;  // the handler took the result back
+        if (modalResult_ == 0)
+            continue;  // the handler took the result back
         freeAfterwards = action == TCloseAction::caFree;
         break;
     }
@@ -85,29 +101,36 @@ int TForm::ShowModal() {
     hide();
     setWindowModality(oldModality);
     const int result = modalResult_;
-    if (freeAfterwards) deleteLater();
+    if (freeAfterwards)
+        deleteLater();
     return result;
 }
 
-void TForm::SetDefaultButton(QAbstractButton* button) {
-    if (auto* push = qobject_cast<QPushButton*>(button)) push->setAutoDefault(false);
+void TForm::SetDefaultButton(QAbstractButton* button)
+{
+    if (auto* push = qobject_cast<QPushButton*>(button))
+        push->setAutoDefault(false);
     defaultButton_ = button;
 }
 
-void TForm::SetCancelButton(QAbstractButton* button) {
-    if (auto* push = qobject_cast<QPushButton*>(button)) push->setAutoDefault(false);
+void TForm::SetCancelButton(QAbstractButton* button)
+{
+    if (auto* push = qobject_cast<QPushButton*>(button))
+        push->setAutoDefault(false);
     cancelButton_ = button;
 }
 
 void TForm::FormClose(TCloseAction&) {}
 
-void TForm::closeEvent(QCloseEvent* event) {
+void TForm::closeEvent(QCloseEvent* event)
+{
     if (modalLoop_ != nullptr) {
         // A modal showing ends as cancelled unless a result was already set;
         // ShowModal passes FormClose, which may set another result or keep
         // the window open.
         event->ignore();
-        if (modalResult_ == 0) modalResult_ = mrCancel;
+        if (modalResult_ == 0)
+            modalResult_ = mrCancel;
         modalLoop_->quit();
         return;
     }
@@ -118,8 +141,10 @@ void TForm::closeEvent(QCloseEvent* event) {
         FormClose(action);
         completed = true;
     });
-    if (self.isNull()) return;
-    if (!completed) action = TCloseAction::caNone;
+    if (self.isNull())
+        return;
+    if (!completed)
+        action = TCloseAction::caNone;
     switch (action) {
     case TCloseAction::caNone:
         event->ignore();
@@ -138,7 +163,8 @@ void TForm::closeEvent(QCloseEvent* event) {
     }
 }
 
-void TForm::keyPressEvent(QKeyEvent* event) {
+void TForm::keyPressEvent(QKeyEvent* event)
+{
     // No dialog handling of Enter and Esc here: those keys act only through
     // eventFilter. Everything else goes on as for any widget.
     if (IsEnterKey(event->key()) || event->key() == Qt::Key_Escape) {
@@ -148,12 +174,14 @@ void TForm::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
-bool TForm::eventFilter(QObject* watched, QEvent* event) {
+bool TForm::eventFilter(QObject* watched, QEvent* event)
+{
     const QEvent::Type type = event->type();
     if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride && type != QEvent::Polish)
         return QDialog::eventFilter(watched, event);
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (widget == nullptr || widget->window() != this) return QDialog::eventFilter(watched, event);
+    if (widget == nullptr || widget->window() != this)
+        return QDialog::eventFilter(watched, event);
 
     if (type == QEvent::Polish) {
         if (auto* push = qobject_cast<QPushButton*>(widget)) {
@@ -164,7 +192,8 @@ bool TForm::eventFilter(QObject* watched, QEvent* event) {
     }
 
     auto* key = static_cast<QKeyEvent*>(event);
-    if (!NoShiftControlAlt(*key)) return QDialog::eventFilter(watched, event);
+    if (!NoShiftControlAlt(*key))
+        return QDialog::eventFilter(watched, event);
     QAbstractButton* target = nullptr;
     if (IsEnterKey(key->key())) {
         auto* focused = qobject_cast<QPushButton*>(widget);
@@ -173,9 +202,11 @@ bool TForm::eventFilter(QObject* watched, QEvent* event) {
         else if (Pressable(defaultButton_))
             target = defaultButton_;
     } else if (key->key() == Qt::Key_Escape) {
-        if (Pressable(cancelButton_)) target = cancelButton_;
+        if (Pressable(cancelButton_))
+            target = cancelButton_;
     }
-    if (target == nullptr) return QDialog::eventFilter(watched, event);
+    if (target == nullptr)
+        return QDialog::eventFilter(watched, event);
 
     if (type == QEvent::ShortcutOverride) {
         // Claim the key, so that no shortcut and no editor's override takes

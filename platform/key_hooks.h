@@ -14,7 +14,10 @@
 class QWidget;
 
 // Return on the main keyboard and Enter on the keypad are one key to the program.
-inline bool IsEnterKey(int qtKey) { return qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter; }
+inline bool IsEnterKey(int qtKey)
+{
+    return qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter;
+}
 
 using KeyPressHandler = std::function<void(char& key)>;
 // key: the Qt key code; autoRepeat: the release belongs to an auto-repeat.

@@ -4,7 +4,8 @@
 #include <cstring>
 
 // Eight bytes at a time: a byte gets 0x20 added when it lies in 'A'..'Z'.
-std::string_view LowerAZInto(std::string_view text, std::string& buffer) {
+std::string_view LowerAZInto(std::string_view text, std::string& buffer)
+{
     buffer.resize(text.size());
     const char* in = text.data();
     char* out = buffer.data();
@@ -21,16 +22,20 @@ std::string_view LowerAZInto(std::string_view text, std::string& buffer) {
         word |= upper >> 2;
         std::memcpy(out + i, &word, 8);
     }
-    for (; i < text.size(); ++i) out[i] = LowerAZ(in[i]);
+    for (; i < text.size(); ++i)
+        out[i] = LowerAZ(in[i]);
     return buffer;
 }
 
-std::string LowerAZ(std::string_view text) {
+std::string LowerAZ(std::string_view text)
+{
     std::string lowered;
     LowerAZInto(text, lowered);
     return lowered;
 }
 
-void AppendLowerAZ(std::string& out, std::string_view text) {
-    for (char c : text) out.push_back(LowerAZ(c));
+void AppendLowerAZ(std::string& out, std::string_view text)
+{
+    for (char c : text)
+        out.push_back(LowerAZ(c));
 }

@@ -5,7 +5,10 @@
 #include <string>
 #include <string_view>
 
-inline char LowerAZ(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+inline char LowerAZ(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 std::string LowerAZ(std::string_view text);
 // Appends the lowered text to out.

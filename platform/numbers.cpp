@@ -9,7 +9,10 @@
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // The "C" locale made once, so that reading numbers never depends on the
 // locale the application set for the C library.

@@ -32,9 +32,9 @@ constexpr std::size_t kChunk = 16;
 struct Keyed {
     std::uint64_t high;
     std::uint64_t low;
-    std::size_t next;          // where the 16 key bytes held start in the block
+    std::size_t next;  // where the 16 key bytes held start in the block
     std::uint32_t index;
-    bool equalsPrevious;       // compares equal to the line sorted before it
+    bool equalsPrevious;  // compares equal to the line sorted before it
 };
 
 std::uint64_t LoadBigEndian(const unsigned char* p)
@@ -63,8 +63,7 @@ bool SameChunk(const Keyed& x, const Keyed& y)
 }
 
 // count lines, line(i) giving the i-th.
-template <typename LineAt>
-std::vector<Keyed> SortLines(std::size_t count, LineAt line)
+template <typename LineAt> std::vector<Keyed> SortLines(std::size_t count, LineAt line)
 {
     // Each key is followed by 16 zero bytes: below every key byte, so a key
     // that ends first is less, and the reading of a chunk never runs past
@@ -163,9 +162,10 @@ void TStringList::AddAll(std::vector<std::string> lines)
         // Held and new lines sorted together, held ones first among equal
         // lines and new ones in arrival order; the first of equal lines stays.
         const size_t held = lines_.size();
-        const std::vector<Keyed> order = SortLines(held + lines.size(), [&](size_t i) -> const std::string& {
-            return i < held ? lines_[i] : lines[i - held];
-        });
+        const std::vector<Keyed> order =
+            SortLines(held + lines.size(), [&](size_t i) -> const std::string& {
+                return i < held ? lines_[i] : lines[i - held];
+            });
         for (const Keyed& k : order) {
             if (k.index < held) {  // held lines all stay, equal ones too
                 merged.push_back(std::move(lines_[k.index]));

@@ -35,10 +35,7 @@ struct FaultRegistry {
     std::map<std::string, WriteFault> writeFaults;
     std::map<std::string, std::string> aliases;
 
-    void Update()
-    {
-        any = !openFaults.empty() || !writeFaults.empty();
-    }
+    void Update() { any = !openFaults.empty() || !writeFaults.empty(); }
     const std::string& Key(const std::string& path) const
     {
         const auto alias = aliases.find(path);
@@ -175,8 +172,7 @@ std::string FolderOf(const std::string& path)
 
 // ---------------------------------------------------------------------------
 
-TextFileReader::TextFileReader(const std::string& path, LineEnds ends)
-    : path_(path), ends_(ends)
+TextFileReader::TextFileReader(const std::string& path, LineEnds ends) : path_(path), ends_(ends)
 {
     fd_ = OpenFile(path, O_RDONLY);
     buffer_.resize(kBufferSize);
@@ -278,7 +274,8 @@ TextFileWriter::TextFileWriter(const std::string& path, Mode mode) : path_(path)
             const size_t want = static_cast<size_t>(size - from);
             size_t got = 0;
             while (got < want) {
-                const ssize_t n = ::pread(fd_, tail + got, want - got, from + static_cast<off_t>(got));
+                const ssize_t n =
+                    ::pread(fd_, tail + got, want - got, from + static_cast<off_t>(got));
                 if (n < 0) {
                     if (errno == EINTR)
                         continue;
@@ -310,8 +307,7 @@ TextFileWriter::~TextFileWriter()
     try {
         if (!pending_.empty())
             WritePending();
-    } catch (...) {
-    }
+    } catch (...) {}
     CloseFile(fd_);
     fd_ = -1;
 }

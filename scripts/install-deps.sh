@@ -6,7 +6,7 @@ packages=(
   build-essential cmake
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-liberation xvfb xauth x11-utils locales
+  fonts-liberation xvfb xauth x11-utils locales clang-format
 )
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"

@@ -60,8 +60,8 @@
 #include <map>
 #include <optional>
 #include <set>
-#include <stdexcept>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,46 +73,58 @@ constexpr std::size_t kLongestName = 177;
 
 using Fields = std::vector<std::string>;
 
-std::string ReadWholeFile(const char* path) {
+std::string ReadWholeFile(const char* path)
+{
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error(std::string("cannot open ") + path);
+    if (!in)
+        throw std::runtime_error(std::string("cannot open ") + path);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::string_view TrimBlanks(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+std::string_view TrimBlanks(std::string_view text)
+{
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
     return text;
 }
 
 // One record: "^"-separated fields, a "~" at both ends of a field quotes it.
-Fields SplitRecord(std::string_view line) {
+Fields SplitRecord(std::string_view line)
+{
     Fields fields;
     std::size_t start = 0;
     while (true) {
         std::size_t end = line.find('^', start);
-        std::string_view field = line.substr(start, end == std::string_view::npos ? end : end - start);
+        std::string_view field =
+            line.substr(start, end == std::string_view::npos ? end : end - start);
         if (field.size() >= 2 && field.front() == '~' && field.back() == '~')
             field = field.substr(1, field.size() - 2);
         fields.emplace_back(field);
-        if (end == std::string_view::npos) break;
+        if (end == std::string_view::npos)
+            break;
         start = end + 1;
     }
     return fields;
 }
 
 // The records of a data file, keyed by NDB number (field 1).
-std::map<std::string, Fields> ReadRecords(const char* path, std::size_t fieldCount) {
+std::map<std::string, Fields> ReadRecords(const char* path, std::size_t fieldCount)
+{
     const std::string data = ReadWholeFile(path);
     std::map<std::string, Fields> records;
     std::size_t start = 0;
     while (start < data.size()) {
         std::size_t end = data.find('\n', start);
-        if (end == std::string::npos) end = data.size();
+        if (end == std::string::npos)
+            end = data.size();
         std::string_view line(data.data() + start, end - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
         start = end + 1;
-        if (line.empty()) continue;
+        if (line.empty())
+            continue;
         Fields fields = SplitRecord(line);
         if (fields.size() != fieldCount) {
             std::ostringstream message;
@@ -127,40 +139,61 @@ std::map<std::string, Fields> ReadRecords(const char* path, std::size_t fieldCou
     return records;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsCapital(char c) { return c >= 'A' && c <= 'Z'; }
-bool IsSmall(char c) { return c >= 'a' && c <= 'z'; }
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+bool IsCapital(char c)
+{
+    return c >= 'A' && c <= 'Z';
+}
+bool IsSmall(char c)
+{
+    return c >= 'a' && c <= 'z';
+}
 
 // A decimal number "digits", "digits.digits" or ".digits" in the table's form:
 // no leading zero before a digit, "0" before the point of a fraction below 1,
 // no trailing zero after the point. Nothing when it is not such a number.
-std::optional<std::string> NormalNumber(std::string_view text) {
+std::optional<std::string> NormalNumber(std::string_view text)
+{
     const std::size_t point = text.find('.');
     std::string_view whole = text.substr(0, point);
-    std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
-    if (whole.empty() && fraction.empty()) return std::nullopt;
-    if (point != std::string_view::npos && fraction.empty()) return std::nullopt;
+    std::string_view fraction =
+        point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    if (whole.empty() && fraction.empty())
+        return std::nullopt;
+    if (point != std::string_view::npos && fraction.empty())
+        return std::nullopt;
     for (char c : whole)
-        if (!IsDigit(c)) return std::nullopt;
+        if (!IsDigit(c))
+            return std::nullopt;
     for (char c : fraction)
-        if (!IsDigit(c)) return std::nullopt;
-    while (!whole.empty() && whole.front() == '0') whole.remove_prefix(1);
-    while (!fraction.empty() && fraction.back() == '0') fraction.remove_suffix(1);
+        if (!IsDigit(c))
+            return std::nullopt;
+    while (!whole.empty() && whole.front() == '0')
+        whole.remove_prefix(1);
+    while (!fraction.empty() && fraction.back() == '0')
+        fraction.remove_suffix(1);
     std::string result = whole.empty() ? std::string("0") : std::string(whole);
-    if (!fraction.empty()) result += "." + std::string(fraction);
+    if (!fraction.empty())
+        result += "." + std::string(fraction);
     return result;
 }
 
-bool HasControlOrStar(std::string_view text) {
+bool HasControlOrStar(std::string_view text)
+{
     for (unsigned char c : text)
-        if (c < 0x20 || c == 0x7F || c == '*') return true;
+        if (c < 0x20 || c == 0x7F || c == '*')
+            return true;
     return false;
 }
 
 // The first brand name in capitals of a NAME, empty when there is none.
-std::string BrandWord(std::string_view name) {
-    static const std::set<std::string, std::less<>> generic = {"USDA", "BBQ", "DHA", "ARA",
-                                                               "NFS", "NFSMI", "VPP"};
+std::string BrandWord(std::string_view name)
+{
+    static const std::set<std::string, std::less<>> generic = {"USDA", "BBQ",   "DHA", "ARA",
+                                                               "NFS",  "NFSMI", "VPP"};
     auto inWord = [](char c) {
         return IsCapital(c) || IsSmall(c) || IsDigit(c) || c == '&' || c == '\'' || c == '-';
     };
@@ -171,15 +204,19 @@ std::string BrandWord(std::string_view name) {
             continue;
         }
         std::size_t end = i;
-        while (end < name.size() && inWord(name[end])) ++end;
+        while (end < name.size() && inWord(name[end]))
+            ++end;
         std::string_view word = name.substr(i, end - i);
         int capitals = 0;
         bool hasSmall = false;
         for (char c : word) {
-            if (IsCapital(c)) ++capitals;
-            if (IsSmall(c)) hasSmall = true;
+            if (IsCapital(c))
+                ++capitals;
+            if (IsSmall(c))
+                hasSmall = true;
         }
-        if (capitals >= 2 && !hasSmall && !generic.contains(word)) return std::string(word);
+        if (capitals >= 2 && !hasSmall && !generic.contains(word))
+            return std::string(word);
         i = end;
     }
     return {};
@@ -205,30 +242,39 @@ struct Counts {
     int cutByLength = 0;
 };
 
-bool RowFormIsSound(const std::string& row) {
+bool RowFormIsSound(const std::string& row)
+{
     std::vector<std::string_view> fields;
     std::size_t start = 0;
     while (true) {
         std::size_t end = row.find('*', start);
-        fields.push_back(std::string_view(row).substr(start, end == std::string::npos ? end : end - start));
-        if (end == std::string::npos) break;
+        fields.push_back(
+            std::string_view(row).substr(start, end == std::string::npos ? end : end - start));
+        if (end == std::string::npos)
+            break;
         start = end + 1;
     }
-    if (fields.size() != 5) return false;
+    if (fields.size() != 5)
+        return false;
     for (int number : {1, 3, 4}) {
         auto normal = NormalNumber(fields[number]);
-        if (!normal || *normal != fields[number]) return false;
+        if (!normal || *normal != fields[number])
+            return false;
     }
-    if (fields[4].find('.') != std::string_view::npos) return false;
-    if (fields[3] == "0" || fields[1] == "0") return false;
+    if (fields[4].find('.') != std::string_view::npos)
+        return false;
+    if (fields[3] == "0" || fields[1] == "0")
+        return false;
     for (std::string_view field : fields)
-        if (field.empty() || TrimBlanks(field) != field) return false;
+        if (field.empty() || TrimBlanks(field) != field)
+            return false;
     return true;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc != 4) {
         std::cerr << "usage: make_food_table ABBREV.txt FOOD_DES.txt OUTPUT\n";
         return 2;
@@ -316,7 +362,8 @@ int main(int argc, char** argv) {
         }
         // The shortest NAMEs, the lower NDB number first among equal lengths.
         std::sort(distinct.begin(), distinct.end(), [](const Food& a, const Food& b) {
-            if (a.name.size() != b.name.size()) return a.name.size() < b.name.size();
+            if (a.name.size() != b.name.size())
+                return a.name.size() < b.name.size();
             return a.ndb < b.ndb;
         });
         counts.cutByLength = static_cast<int>(distinct.size() - kTableRows);
@@ -334,13 +381,16 @@ int main(int argc, char** argv) {
         }
 
         std::string text;
-        for (const Food& food : distinct) text += food.row + "\n";
+        for (const Food& food : distinct)
+            text += food.row + "\n";
         {
             std::ofstream out(argv[3], std::ios::binary | std::ios::trunc);
-            if (!out) throw std::runtime_error(std::string("cannot create ") + argv[3]);
+            if (!out)
+                throw std::runtime_error(std::string("cannot create ") + argv[3]);
             out << text;
             out.flush();
-            if (!out) throw std::runtime_error(std::string("cannot write ") + argv[3]);
+            if (!out)
+                throw std::runtime_error(std::string("cannot write ") + argv[3]);
         }
 
         std::cout << "foods in FOOD_DES:               " << counts.foods << "\n"

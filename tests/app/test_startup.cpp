@@ -33,7 +33,8 @@ constexpr int BuiltInEntries = 5999;
 class StartUpDialogs : public RecordingDialogs {
 public:
     std::vector<bool> mainWindowVisibleAtError;
-    void ShowError(const std::string& text) override {
+    void ShowError(const std::string& text) override
+    {
         mainWindowVisibleAtError.push_back(Form1 != nullptr && Form1->isVisible());
         RecordingDialogs::ShowError(text);
     }
@@ -48,7 +49,8 @@ public:
     bool dialogsExistedWhenShown = true;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
         if (event->type() == QEvent::Show && !mainWindowShown && qobject_cast<TForm1*>(watched)) {
             mainWindowShown = true;
             dialogsExistedWhenShown = PortionForm != nullptr || EditForm != nullptr;
@@ -61,12 +63,14 @@ protected:
 class StartUpTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(folder.IsValid()); }
-    void TearDown() override {
+    void TearDown() override
+    {
         ReleaseProgram();
         file_faults::Clear();
     }
     std::string PortDatPath() const { return folder.PortDat().string(); }
-    void WritePortDat(const std::string& bytes) const {
+    void WritePortDat(const std::string& bytes) const
+    {
         std::ofstream out(PortDatPath(), std::ios::binary);
         out << bytes;
     }
@@ -75,7 +79,8 @@ protected:
     StartUpDialogs dialogs;
 };
 
-TEST_F(StartUpTest, WithoutPortDatTheMainWindowShowsFirstWithTheBuiltInFoods) {
+TEST_F(StartUpTest, WithoutPortDatTheMainWindowShowsFirstWithTheBuiltInFoods)
+{
     ProgressWindowWatcher progress;
     CreationOrderWatcher order;
     PortionForm = nullptr;
@@ -105,7 +110,8 @@ TEST_F(StartUpTest, WithoutPortDatTheMainWindowShowsFirstWithTheBuiltInFoods) {
     EXPECT_EQ(Form1->focusWidget(), Form1->ui()->Edit);
 }
 
-TEST_F(StartUpTest, PortDatIsReadUnderTheProgressWindowBeforeTheMainWindowShows) {
+TEST_F(StartUpTest, PortDatIsReadUnderTheProgressWindowBeforeTheMainWindowShows)
+{
     WritePortDat("Zzfood one*1*cup*100*50\r\nZzfood two*2*oz*56*120\r\n");
     ProgressWindowWatcher progress;
     CreationOrderWatcher order;
@@ -116,7 +122,8 @@ TEST_F(StartUpTest, PortDatIsReadUnderTheProgressWindowBeforeTheMainWindowShows)
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
-TEST_F(StartUpTest, UnreadablePortDatShowsOneErrorAndStartUpGoesOn) {
+TEST_F(StartUpTest, UnreadablePortDatShowsOneErrorAndStartUpGoesOn)
+{
     WritePortDat("Zzfood one*1*cup*100*50\r\n");
     file_faults::FailOpen(PortDatPath(), EACCES);
     CreateProgramWindows();
@@ -136,7 +143,8 @@ TEST_F(StartUpTest, UnreadablePortDatShowsOneErrorAndStartUpGoesOn) {
     EXPECT_NE(unit1::MinusWords, nullptr);
 }
 
-TEST_F(StartUpTest, MainWindowIsCaptionlessRoundedFixedAndCentred) {
+TEST_F(StartUpTest, MainWindowIsCaptionlessRoundedFixedAndCentred)
+{
     CreateProgramWindows();
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     TForm1& window = *Form1;
@@ -176,7 +184,8 @@ struct EndCase {
     void (*end)();
 };
 
-TEST_F(StartUpTest, ExitCommandsAndClosingEndTheLoopAndReleaseTheListsAfterIt) {
+TEST_F(StartUpTest, ExitCommandsAndClosingEndTheLoopAndReleaseTheListsAfterIt)
+{
     const std::vector<EndCase> cases = {
         {"Exit", [] { QTest::mouseClick(Form1->ui()->Button1, Qt::LeftButton); }},
         {"x", [] { QTest::mouseClick(Form1->ui()->ExitButton, Qt::LeftButton); }},
@@ -192,8 +201,9 @@ TEST_F(StartUpTest, ExitCommandsAndClosingEndTheLoopAndReleaseTheListsAfterIt) {
             endCase.end();
             // An event queued after the exit command still finds the lists.
             QTimer::singleShot(0, window, [&] {
-                listsAliveAfterExit = EditFormUnit::FoodList != nullptr && unit1::SearchTerms != nullptr &&
-                                      unit1::CandidateList != nullptr && unit1::MinusWords != nullptr;
+                listsAliveAfterExit =
+                    EditFormUnit::FoodList != nullptr && unit1::SearchTerms != nullptr &&
+                    unit1::CandidateList != nullptr && unit1::MinusWords != nullptr;
             });
             ran = true;
         });

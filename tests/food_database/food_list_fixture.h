@@ -12,15 +12,18 @@
 #include <string>
 #include <vector>
 
-inline void WriteBytes(const std::string& path, const std::string& bytes) {
+inline void WriteBytes(const std::string& path, const std::string& bytes)
+{
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
 }
 
-inline TStringList SortedList(const std::vector<std::string>& lines) {
+inline TStringList SortedList(const std::vector<std::string>& lines)
+{
     TStringList list;
     list.SetSorted(true);
-    for (const std::string& line : lines) list.Add(line);
+    for (const std::string& line : lines)
+        list.Add(line);
     return list;
 }
 
@@ -28,27 +31,32 @@ inline TStringList SortedList(const std::vector<std::string>& lines) {
 // releases it afterwards; the counters start at 0.
 class FoodListFixture : public ::testing::Test {
 protected:
-    void UseFoodList(std::initializer_list<std::string> lines) {
+    void UseFoodList(std::initializer_list<std::string> lines)
+    {
         delete EditFormUnit::FoodList;
         EditFormUnit::FoodList = new TStringList(SortedList(lines));
     }
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_TRUE(folder.isValid());
         UseFoodList({});
         EditFormUnit::AddedCount = 0;
         EditFormUnit::RejectedCount = 0;
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         file_faults::Clear();
         delete EditFormUnit::FoodList;
         EditFormUnit::FoodList = nullptr;
         EditFormUnit::AddedCount = 0;
         EditFormUnit::RejectedCount = 0;
     }
-    std::string PathOf(const std::string& name) const {
+    std::string PathOf(const std::string& name) const
+    {
         return folder.filePath(QString::fromStdString(name)).toStdString();
     }
-    std::string Write(const std::string& name, const std::string& bytes) const {
+    std::string Write(const std::string& name, const std::string& bytes) const
+    {
         const std::string path = PathOf(name);
         WriteBytes(path, bytes);
         return path;

@@ -26,17 +26,20 @@ public:
     QSize clientSize;
     Qt::WindowFlags flags;
     bool modal = false;
-    int maximum = -1;  // the bar's maximum while it moved
+    int maximum = -1;         // the bar's maximum while it moved
     std::vector<int> values;  // every value the bar took after it was shown
 
-    static bool AnyProgressWindowLeft() {
+    static bool AnyProgressWindowLeft()
+    {
         for (QWidget* widget : QApplication::topLevelWidgets())
-            if (qobject_cast<TProgressForm*>(widget)) return true;
+            if (qobject_cast<TProgressForm*>(widget))
+                return true;
         return false;
     }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
         if (event->type() == QEvent::Show) {
             if (auto* form = qobject_cast<TProgressForm*>(watched)) {
                 ++shown;

@@ -14,11 +14,11 @@
 
 namespace {
 
-const char* const kWords[] = {"Apple", "raw", "cooked", "Bread", "rye", "crispbread",
-                              "Crackers", "whole", "milk", "low fat", "Cheese", "cheddar",
-                              "boiled", "with salt", "Beef", "ground", "Pork", "Ye",
-                              "e", "Rye", "dried", "frozen", "Caf\xE9", "CAF\xC9",
-                              "co-op", "fish", "oil", "Fish oil", "cod liver", "juice"};
+const char* const kWords[] = {
+    "Apple", "raw",     "cooked", "Bread",    "rye",       "crispbread", "Crackers", "whole",
+    "milk",  "low fat", "Cheese", "cheddar",  "boiled",    "with salt",  "Beef",     "ground",
+    "Pork",  "Ye",      "e",      "Rye",      "dried",     "frozen",     "Caf\xE9",  "CAF\xC9",
+    "co-op", "fish",    "oil",    "Fish oil", "cod liver", "juice"};
 
 class Generator {
 public:
@@ -26,7 +26,8 @@ public:
 
     int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
 
-    std::string Name() {
+    std::string Name()
+    {
         std::string name = kWords[Below(std::size(kWords))];
         for (int i = Below(4); i > 0; --i) {
             name += Below(2) ? ", " : " ";
@@ -35,17 +36,21 @@ public:
         return name;
     }
 
-    std::string Recase(std::string text) {
+    std::string Recase(std::string text)
+    {
         for (char& c : text) {
             if (Below(3) == 0) {
-                if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-                else if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+                if (c >= 'a' && c <= 'z')
+                    c = static_cast<char>(c - 'a' + 'A');
+                else if (c >= 'A' && c <= 'Z')
+                    c = static_cast<char>(c - 'A' + 'a');
             }
         }
         return text;
     }
 
-    std::string Entry(const std::string& name) {
+    std::string Entry(const std::string& name)
+    {
         static const char* const amounts[] = {"1", "0.5", ".25", "2.", "1.5", "12"};
         static const char* const measures[] = {"cup", "oz", "tbsp", "fl oz", "-"};
         return name + "*" + amounts[Below(6)] + "*" + measures[Below(5)] + "*" +
@@ -57,27 +62,37 @@ public:
 
     // One line of a user food file, of a kind picked at random, relative to
     // the held lines and to the lines already in the file.
-    std::string FileLine(const std::vector<std::string>& held, const std::vector<std::string>& file) {
+    std::string FileLine(const std::vector<std::string>& held, const std::vector<std::string>& file)
+    {
         const std::string heldName = NameOf(held[Below(held.size())]);
         switch (Below(9)) {
-            case 0: return Entry(Name());                       // most likely new
-            case 1: return Entry(Recase(heldName));             // equal NAME
-            case 2: return Entry(Recase(heldName.substr(Below(heldName.size()))));  // end piece
-            case 3: return Entry(heldName.substr(0, 1 + Below(heldName.size())));   // beginning
-            case 4: return Entry(Name() + " " + heldName);      // continues a held NAME in front
-            case 5: return file.empty() ? Entry(Name()) : Recase(file[Below(file.size())]);
-            case 6: return file.empty() ? Entry(Name()) : Entry(NameOf(file[Below(file.size())]));
-            case 7: {
-                static const char* const bad[] = {"", "*", "x*1*cup*1", "x*1*cup*1*", "x*1*c*p*1*1",
-                                                  "*1*cup*1*1", "x*.*cup*1*1", "x*1*cup*1*1.5",
-                                                  "x*1..2*cup*1*1", "x*1**1*1"};
-                return bad[Below(std::size(bad))];
-            }
-            default: return Recase(held[Below(held.size())]);   // a held line itself
+        case 0:
+            return Entry(Name());  // most likely new
+        case 1:
+            return Entry(Recase(heldName));  // equal NAME
+        case 2:
+            return Entry(Recase(heldName.substr(Below(heldName.size()))));  // end piece
+        case 3:
+            return Entry(heldName.substr(0, 1 + Below(heldName.size())));  // beginning
+        case 4:
+            return Entry(Name() + " " + heldName);  // continues a held NAME in front
+        case 5:
+            return file.empty() ? Entry(Name()) : Recase(file[Below(file.size())]);
+        case 6:
+            return file.empty() ? Entry(Name()) : Entry(NameOf(file[Below(file.size())]));
+        case 7: {
+            static const char* const bad[] = {
+                "",           "*",           "x*1*cup*1",     "x*1*cup*1*",     "x*1*c*p*1*1",
+                "*1*cup*1*1", "x*.*cup*1*1", "x*1*cup*1*1.5", "x*1..2*cup*1*1", "x*1**1*1"};
+            return bad[Below(std::size(bad))];
+        }
+        default:
+            return Recase(held[Below(held.size())]);  // a held line itself
         }
     }
 
-    std::string LineEnd() {
+    std::string LineEnd()
+    {
         static const char* const ends[] = {"\r\n", "\n", "\r"};
         return ends[Below(3)];
     }
@@ -88,7 +103,8 @@ private:
 
 class FastReadEqualsDirect : public FoodListFixture {};
 
-TEST_F(FastReadEqualsDirect, OnGeneratedFiles) {
+TEST_F(FastReadEqualsDirect, OnGeneratedFiles)
+{
     int outcomes[3] = {0, 0, 0};
     for (unsigned seed = 1; seed <= 12; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
@@ -105,7 +121,8 @@ TEST_F(FastReadEqualsDirect, OnGeneratedFiles) {
         for (int i = 0; i < 400; ++i) {
             fileLines.push_back(generate.FileLine(held.Lines(), fileLines));
             bytes += fileLines.back();
-            if (i < 399 || seed % 2) bytes += generate.LineEnd();
+            if (i < 399 || seed % 2)
+                bytes += generate.LineEnd();
         }
         for (const std::string& line : fileLines) {
             const PortDatLineCheck direct = CheckPortDatLine(line, held);
@@ -145,10 +162,12 @@ TEST_F(FastReadEqualsDirect, OnGeneratedFiles) {
     EXPECT_GT(outcomes[static_cast<int>(PortDatLineCheck::Accepted)], 1000);
 }
 
-TEST_F(FastReadEqualsDirect, AgainstTheBuiltInTable) {
+TEST_F(FastReadEqualsDirect, AgainstTheBuiltInTable)
+{
     Unit2::RefillBuiltInFoodTable();
     std::vector<std::string> rows;
-    for (int i = 0; i < Unit2::BuiltInFoodTableCount(); ++i) rows.push_back(Unit2::BuiltInFoodTableRow(i));
+    for (int i = 0; i < Unit2::BuiltInFoodTableCount(); ++i)
+        rows.push_back(Unit2::BuiltInFoodTableRow(i));
     const TStringList held = SortedList(rows);
     Generator generate(2024);
     std::vector<std::string> fileLines;

@@ -21,7 +21,8 @@ const std::string kCrackers = "Crackers, crispbread, rye*1*cracker*10*366";
 
 class LoadDatFileTest : public FoodListFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         FoodListFixture::SetUp();
         UseFoodList({kAbiyuch, kCrackers});
     }
@@ -30,40 +31,63 @@ protected:
 struct FileCase {
     const char* what;
     std::string bytes;
-    int added;     // on top of the counter's start value
-    int rejected;  // likewise
+    int added;                          // on top of the counter's start value
+    int rejected;                       // likewise
     std::vector<std::string> newLines;  // the lines FoodList takes
 };
 
-TEST_F(LoadDatFileTest, CountsAndAddsTheAcceptedLines) {
+TEST_F(LoadDatFileTest, CountsAndAddsTheAcceptedLines)
+{
     const std::vector<FileCase> cases = {
-        {"CR LF", "Pear*1*cup*140*57\r\nPlum*1*fruit*66*46\r\n", 2, 0,
+        {"CR LF",
+         "Pear*1*cup*140*57\r\nPlum*1*fruit*66*46\r\n",
+         2,
+         0,
          {"Pear*1*cup*140*57", "Plum*1*fruit*66*46"}},
-        {"CR alone", "Pear*1*cup*140*57\rPlum*1*fruit*66*46\r", 2, 0,
+        {"CR alone",
+         "Pear*1*cup*140*57\rPlum*1*fruit*66*46\r",
+         2,
+         0,
          {"Pear*1*cup*140*57", "Plum*1*fruit*66*46"}},
-        {"LF alone", "Pear*1*cup*140*57\nPlum*1*fruit*66*46\n", 2, 0,
+        {"LF alone",
+         "Pear*1*cup*140*57\nPlum*1*fruit*66*46\n",
+         2,
+         0,
          {"Pear*1*cup*140*57", "Plum*1*fruit*66*46"}},
         {"one LF line, no end", "Pear*1*cup*140*57", 1, 0, {"Pear*1*cup*140*57"}},
-        {"mixed ends", "Pear*1*cup*140*57\nPlum*1*fruit*66*46\r\nQuince*1*fruit*92*57\r", 3, 0,
+        {"mixed ends",
+         "Pear*1*cup*140*57\nPlum*1*fruit*66*46\r\nQuince*1*fruit*92*57\r",
+         3,
+         0,
          {"Pear*1*cup*140*57", "Plum*1*fruit*66*46", "Quince*1*fruit*92*57"}},
         {"empty lines only", "\r\n\r\n\r\n", 0, 0, {}},
         {"empty LF lines only", "\n\n\n", 0, 0, {}},
-        {"Ctrl-Z ends the file", "Pear*1*cup*140*57\r\n\x1aPlum*1*fruit*66*46\r\n", 1, 0,
+        {"Ctrl-Z ends the file",
+         "Pear*1*cup*140*57\r\n\x1aPlum*1*fruit*66*46\r\n",
+         1,
+         0,
          {"Pear*1*cup*140*57"}},
         {"every outcome",
-         "Pear*1*cup*140*57\r\n"      // accepted
-         "ABIYUCH, RAW*1*cup*1*1\r\n" // an equal NAME
+         "Pear*1*cup*140*57\r\n"                 // accepted
+         "ABIYUCH, RAW*1*cup*1*1\r\n"            // an equal NAME
          "Crispbread, rye*1*cracker*10*366\r\n"  // an end piece
          "Crackers*1*cracker*10*366\r\n"         // a beginning: accepted
          "Pear*1*cup*140\r\n"                    // skipped
          "Plum*1*fruit*66*4.6\r\n"               // a fraction in CALORIES
          "Plum*1.5*fruits*99.5*46\r\n",          // fractions where allowed
-         3, 3,
+         3,
+         3,
          {"Pear*1*cup*140*57", "Crackers*1*cracker*10*366", "Plum*1.5*fruits*99.5*46"}},
         {"a held line copied unchanged", kAbiyuch + "\r\n", 0, 1, {}},
-        {"two equal NAMEs in one file", "Kiwi*1*fruit*69*61\r\nKIWI*2*fruits*138*61\r\n", 2, 0,
+        {"two equal NAMEs in one file",
+         "Kiwi*1*fruit*69*61\r\nKIWI*2*fruits*138*61\r\n",
+         2,
+         0,
          {"Kiwi*1*fruit*69*61", "KIWI*2*fruits*138*61"}},
-        {"lines equal but for case", "Kiwi*1*fruit*69*61\r\nKIWI*1*FRUIT*69*61\r\n", 2, 0,
+        {"lines equal but for case",
+         "Kiwi*1*fruit*69*61\r\nKIWI*1*FRUIT*69*61\r\n",
+         2,
+         0,
          {"Kiwi*1*fruit*69*61"}},
     };
     for (const FileCase& c : cases) {
@@ -84,7 +108,8 @@ TEST_F(LoadDatFileTest, CountsAndAddsTheAcceptedLines) {
     }
 }
 
-TEST_F(LoadDatFileTest, EmptyAndMissingFilesSetTheirMarksAndShowNothing) {
+TEST_F(LoadDatFileTest, EmptyAndMissingFilesSetTheirMarksAndShowNothing)
+{
     struct Case {
         const char* what;
         bool create;
@@ -105,7 +130,8 @@ TEST_F(LoadDatFileTest, EmptyAndMissingFilesSetTheirMarksAndShowNothing) {
     }
 }
 
-TEST_F(LoadDatFileTest, ProgressWindowUnderTheHourglass) {
+TEST_F(LoadDatFileTest, ProgressWindowUnderTheHourglass)
+{
     // Two lines of 20 characters, each ending in CR LF: the bar's range is the
     // file's 44 bytes, and it ends at the 40 characters of the lines.
     const std::string path = Write("portdat.1", "Pear, raw*1*cup*14*5\r\nPlum, raw*1*cup*16*4\r\n");
@@ -130,11 +156,13 @@ TEST_F(LoadDatFileTest, ProgressWindowUnderTheHourglass) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-TEST_F(LoadDatFileTest, TheBarOfALongFileMovesInFewStepsAndEndsExactly) {
+TEST_F(LoadDatFileTest, TheBarOfALongFileMovesInFewStepsAndEndsExactly)
+{
     std::string bytes;
     size_t characters = 0;
     for (int i = 0; i < 5000; ++i) {
-        const std::string line = "Food number " + std::to_string(i) + "*1*cup*100*" + std::to_string(i % 900);
+        const std::string line =
+            "Food number " + std::to_string(i) + "*1*cup*100*" + std::to_string(i % 900);
         characters += line.size();
         bytes += line + (i % 2 ? "\r\n" : "\n");
     }
@@ -148,7 +176,8 @@ TEST_F(LoadDatFileTest, TheBarOfALongFileMovesInFewStepsAndEndsExactly) {
     EXPECT_EQ(AddedCount, 5000);
 }
 
-TEST_F(LoadDatFileTest, AFileThatCannotBeOpenedRaisesAfterCleaningUp) {
+TEST_F(LoadDatFileTest, AFileThatCannotBeOpenedRaisesAfterCleaningUp)
+{
     const std::string path = Write("portdat.1", "Pear*1*cup*140*57\r\n");
     AddedCount = 2;
     RejectedCount = 1;

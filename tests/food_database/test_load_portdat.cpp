@@ -19,7 +19,8 @@ using EditFormUnit::RejectedCount;
 
 class LoadPortDatTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_TRUE(folder.isValid());
         Unit2::RefillBuiltInFoodTable();
         for (int i = 0; i < Unit2::BuiltInFoodTableCount(); ++i)
@@ -30,7 +31,8 @@ protected:
         RejectedCount = 0;
         EditFormUnit::ProgramFolder = folder.path().toStdString();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         file_faults::Clear();
         delete FoodList;
         FoodList = nullptr;
@@ -40,9 +42,11 @@ protected:
         Unit2::RefillBuiltInFoodTable();
     }
     std::string PortDat() const { return EditFormUnit::ProgramFolder + "/portdat.1"; }
-    bool TableEmptied() const {
+    bool TableEmptied() const
+    {
         for (int i = 0; i < Unit2::BuiltInFoodTableCount(); ++i)
-            if (!Unit2::BuiltInFoodTableRow(i).empty()) return false;
+            if (!Unit2::BuiltInFoodTableRow(i).empty())
+                return false;
         return true;
     }
 
@@ -50,7 +54,8 @@ protected:
     std::vector<std::string> builtIn;
 };
 
-TEST_F(LoadPortDatTest, WithoutPortDatTheListIsTheTableInItsOrder) {
+TEST_F(LoadPortDatTest, WithoutPortDatTheListIsTheTableInItsOrder)
+{
     ProgressWindowWatcher watcher;
     TEditForm::LoadPortDat();
     ASSERT_NE(FoodList, nullptr);
@@ -65,7 +70,8 @@ TEST_F(LoadPortDatTest, WithoutPortDatTheListIsTheTableInItsOrder) {
     EXPECT_EQ(RejectedCount, 0);
 }
 
-TEST_F(LoadPortDatTest, AFolderNamedPortDatIsNoFile) {
+TEST_F(LoadPortDatTest, AFolderNamedPortDatIsNoFile)
+{
     ASSERT_TRUE(QDir(folder.path()).mkdir("portdat.1"));
     ProgressWindowWatcher watcher;
     TEditForm::LoadPortDat();
@@ -74,15 +80,16 @@ TEST_F(LoadPortDatTest, AFolderNamedPortDatIsNoFile) {
     EXPECT_EQ(AddedCount, 0);  // not even the mark of an empty file
 }
 
-TEST_F(LoadPortDatTest, ReadsPortDatAgainstTheBuiltInEntries) {
+TEST_F(LoadPortDatTest, ReadsPortDatAgainstTheBuiltInEntries)
+{
     WriteBytes(PortDat(),
-               "Bread, rye*1*oz*28.35*259\r\n"             // a built-in row copied: a duplicate
-               "Crispbread, rye*1*cracker*10*366\r\n"      // ends a built-in NAME
-               "abiyuch, RAW*1*cup*228*69\r\n"             // a built-in NAME in another case
-               "Crackers, crispbread*1*cracker*10*366\n"   // only begins one: accepted
-               "Grandma's stew*1.5*bowl*350.5*120\n"       // fractions where allowed
-               "Grandma's stew*1*cup*240*120\n"            // the same NAME again: accepted too
-               "Pie*1*slice*100*2.5\n");                   // a fraction in CALORIES
+               "Bread, rye*1*oz*28.35*259\r\n"            // a built-in row copied: a duplicate
+               "Crispbread, rye*1*cracker*10*366\r\n"     // ends a built-in NAME
+               "abiyuch, RAW*1*cup*228*69\r\n"            // a built-in NAME in another case
+               "Crackers, crispbread*1*cracker*10*366\n"  // only begins one: accepted
+               "Grandma's stew*1.5*bowl*350.5*120\n"      // fractions where allowed
+               "Grandma's stew*1*cup*240*120\n"           // the same NAME again: accepted too
+               "Pie*1*slice*100*2.5\n");                  // a fraction in CALORIES
     ProgressWindowWatcher watcher;
     TEditForm::LoadPortDat();
     EXPECT_EQ(AddedCount, 3);
@@ -97,7 +104,8 @@ TEST_F(LoadPortDatTest, ReadsPortDatAgainstTheBuiltInEntries) {
     EXPECT_EQ(FoodList->Lines(), SortedList(expected).Lines());
 }
 
-TEST_F(LoadPortDatTest, APortDatThatCannotBeReadLeavesTheBuiltInEntries) {
+TEST_F(LoadPortDatTest, APortDatThatCannotBeReadLeavesTheBuiltInEntries)
+{
     WriteBytes(PortDat(), "Grandma's stew*1*cup*240*120\r\n");
     file_faults::FailOpen(PortDat(), EACCES);
     ProgressWindowWatcher watcher;

@@ -10,11 +10,15 @@ namespace {
 
 using enum PortDatLineCheck;
 
-const char* OutcomeName(PortDatLineCheck outcome) {
+const char* OutcomeName(PortDatLineCheck outcome)
+{
     switch (outcome) {
-        case Skipped: return "Skipped";
-        case Rejected: return "Rejected";
-        case Accepted: return "Accepted";
+    case Skipped:
+        return "Skipped";
+    case Rejected:
+        return "Rejected";
+    case Accepted:
+        return "Accepted";
     }
     return "?";
 }
@@ -39,12 +43,12 @@ const std::vector<LineCase> kCases = {
     {"Pear*1*cup*140*57", Accepted},
     {"", Skipped},
     {"*", Skipped},
-    {"Pear*1*cup*140", Skipped},         // three
-    {"Pear*1*cup*140*5*7", Skipped},     // five
-    {"Pear*1*c*p*140*57", Skipped},      // a `*` inside MEASURE
-    {"Pear*1*cup*140*57*", Skipped},     // five, the last at the end
-    {"Pear*1*cup*140*", Skipped},        // four, but the last character is one
-    {"Pear*1*cup*140*57\n", Rejected},   // a line end left in CALORIES
+    {"Pear*1*cup*140", Skipped},        // three
+    {"Pear*1*cup*140*5*7", Skipped},    // five
+    {"Pear*1*c*p*140*57", Skipped},     // a `*` inside MEASURE
+    {"Pear*1*cup*140*57*", Skipped},    // five, the last at the end
+    {"Pear*1*cup*140*", Skipped},       // four, but the last character is one
+    {"Pear*1*cup*140*57\n", Rejected},  // a line end left in CALORIES
     // empty fields
     {"****1", Rejected},
     {"*1*cup*140*57", Rejected},
@@ -104,7 +108,8 @@ const std::vector<LineCase> kCases = {
     {"Odd line without separators*1*cup*1*1", Accepted},
 };
 
-TEST(PortDatLineCheck, TableOfLines) {
+TEST(PortDatLineCheck, TableOfLines)
+{
     const TStringList held = SortedList(kHeld);
     const HeldNames prepared(held);
     for (const LineCase& c : kCases) {
@@ -114,7 +119,8 @@ TEST(PortDatLineCheck, TableOfLines) {
     }
 }
 
-TEST(PortDatLineCheck, FieldTestsComeBeforeTheDuplicateTest) {
+TEST(PortDatLineCheck, FieldTestsComeBeforeTheDuplicateTest)
+{
     // A held NAME with bad numbers is rejected by the field tests, a held NAME
     // with a skipped form is skipped: the first test that decides wins.
     const TStringList held = SortedList(kHeld);
@@ -125,7 +131,8 @@ TEST(PortDatLineCheck, FieldTestsComeBeforeTheDuplicateTest) {
     EXPECT_EQ(name, "Abiyuch, raw");
 }
 
-TEST(PortDatLineCheck, AnEmptyFoodListHoldsNoDuplicate) {
+TEST(PortDatLineCheck, AnEmptyFoodListHoldsNoDuplicate)
+{
     const TStringList empty = SortedList({});
     const HeldNames prepared(empty);
     EXPECT_EQ(CheckPortDatLine("Abiyuch, raw*1*cup*228*69", empty), Accepted);

@@ -11,19 +11,25 @@
 namespace search_test {
 
 // A food line with the given NAME.
-inline std::string Entry(const std::string& name) { return name + "*1*cup*100*50"; }
+inline std::string Entry(const std::string& name)
+{
+    return name + "*1*cup*100*50";
+}
 
 // A food list holding these NAMEs at positions 0, 1, 2... in this order. The
 // search only reads the list by position, so it need not be sorted.
-inline TStringList FoodListOf(const std::vector<std::string>& names) {
+inline TStringList FoodListOf(const std::vector<std::string>& names)
+{
     TStringList list;
-    for (const std::string& name : names) list.Add(Entry(name));
+    for (const std::string& name : names)
+        list.Add(Entry(name));
     return list;
 }
 
 // A food list of `size` filler entries with the given NAMEs at the given
 // positions. The fillers contain no letter of "bfjkqvwxyz" and no digit.
-inline TStringList FoodListWithAt(int size, const std::map<int, std::string>& namesAt) {
+inline TStringList FoodListWithAt(int size, const std::map<int, std::string>& namesAt)
+{
     TStringList list;
     for (int position = 0; position < size; ++position) {
         const auto found = namesAt.find(position);
@@ -32,7 +38,10 @@ inline TStringList FoodListWithAt(int size, const std::map<int, std::string>& na
     return list;
 }
 
-inline std::vector<std::string> LinesOf(const TStringList& list) { return list.Lines(); }
+inline std::vector<std::string> LinesOf(const TStringList& list)
+{
+    return list.Lines();
+}
 
 // One search over a food list with its own work lists.
 struct SearchRun {
@@ -51,7 +60,8 @@ struct SearchRun {
 
     explicit SearchRun(const TStringList& foods) : foodList(foods) {}
 
-    food_search::FoodSearch Search() {
+    food_search::FoodSearch Search()
+    {
         return food_search::FoodSearch(
             searchTerms, candidateList, minusWords, foodList, everyWord,
             [this](const std::string& text) {
@@ -60,15 +70,20 @@ struct SearchRun {
             method);
     }
 
-    food_search::SearchOutcome Run(const std::string& text) {
+    food_search::SearchOutcome Run(const std::string& text)
+    {
         food_search::SearchFrontEnd frontEnd;
         frontEnd.startBusy = [this] {
             busy = true;
             calls.push_back("busy");
         };
         frontEnd.clearShownResults = [this] { calls.push_back("clear"); };
-        frontEnd.writeBackText = [this](const std::string& t) { calls.push_back("writeback:" + t); };
-        frontEnd.showHits = [this](const std::vector<int>&) { calls.push_back(busy ? "hits" : "hits(not busy)"); };
+        frontEnd.writeBackText = [this](const std::string& t) {
+            calls.push_back("writeback:" + t);
+        };
+        frontEnd.showHits = [this](const std::vector<int>&) {
+            calls.push_back(busy ? "hits" : "hits(not busy)");
+        };
         frontEnd.endBusy = [this] {
             busy = false;
             calls.push_back("end");

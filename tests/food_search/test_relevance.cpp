@@ -9,7 +9,8 @@ using namespace search_test;
 namespace {
 
 std::vector<std::string> Ranked(const TStringList& foods, const std::string& text, bool everyWord,
-                                SearchMethod method = SearchMethod::Fast) {
+                                SearchMethod method = SearchMethod::Fast)
+{
     SearchRun run(foods);
     run.everyWord = everyWord;
     run.method = method;
@@ -21,16 +22,18 @@ std::vector<std::string> Ranked(const TStringList& foods, const std::string& tex
 
 // The positions of Example 1 in a list of fillers: one term, ties in the text
 // order of their positions.
-TEST(Relevance, OneTermBeginsWithAndTiesByTheTextOfThePosition) {
-    const TStringList foods = FoodListWithAt(4000, {
-        {188, "Babyfood, cereal, with eggs, strained"},
-        {349, "Bagels, egg"},
-        {1281, "Bread, egg"},
-        {2408, "Egg, whole, raw, fresh"},
-        {2415, "Eggnog"},
-        {2420, "Eggplant, raw"},
-        {3767, "Noodles, egg, dry, enriched"},
-    });
+TEST(Relevance, OneTermBeginsWithAndTiesByTheTextOfThePosition)
+{
+    const TStringList foods =
+        FoodListWithAt(4000, {
+                                 {188, "Babyfood, cereal, with eggs, strained"},
+                                 {349, "Bagels, egg"},
+                                 {1281, "Bread, egg"},
+                                 {2408, "Egg, whole, raw, fresh"},
+                                 {2415, "Eggnog"},
+                                 {2420, "Eggplant, raw"},
+                                 {3767, "Noodles, egg, dry, enriched"},
+                             });
     const std::vector<std::string> expected = {"9799,2408", "9799,2415", "9799,2420", "9999,1281",
                                                "9999,188",  "9999,349",  "9999,3767"};
     for (const SearchMethod method : {SearchMethod::Fast, SearchMethod::Direct}) {
@@ -43,28 +46,34 @@ TEST(Relevance, OneTermBeginsWithAndTiesByTheTextOfThePosition) {
     }
 }
 
-TEST(Relevance, TiesComeInTheTextOrderOfTheirPositions) {
+TEST(Relevance, TiesComeInTheTextOrderOfTheirPositions)
+{
     std::map<int, std::string> names;
-    for (const int position : {1, 2, 10, 11, 100}) names[position] = "Plain zest";
+    for (const int position : {1, 2, 10, 11, 100})
+        names[position] = "Plain zest";
     const TStringList foods = FoodListWithAt(120, names);
-    const std::vector<std::string> expected = {"9999,1", "9999,10", "9999,100", "9999,11", "9999,2"};
+    const std::vector<std::string> expected = {"9999,1", "9999,10", "9999,100", "9999,11",
+                                               "9999,2"};
     EXPECT_EQ(Ranked(foods, "zest", true), expected);
     EXPECT_EQ(Ranked(foods, "zest", true, SearchMethod::Direct), expected);
 }
 
 // The five rows of Example 2 at their positions there.
-const TStringList& PeanutButterFoods() {
-    static const TStringList foods = FoodListWithAt(4100, {
-        {1373, "Butter, with salt"},
-        {2148, "Cookies, peanut butter, prepared from recipe"},
-        {3864, "Oil, peanut, salad or cooking"},
-        {4067, "Peanut butter, smooth style, with salt"},
-        {4070, "Peanut flour, low fat"},
-    });
+const TStringList& PeanutButterFoods()
+{
+    static const TStringList foods =
+        FoodListWithAt(4100, {
+                                 {1373, "Butter, with salt"},
+                                 {2148, "Cookies, peanut butter, prepared from recipe"},
+                                 {3864, "Oil, peanut, salad or cooking"},
+                                 {4067, "Peanut butter, smooth style, with salt"},
+                                 {4070, "Peanut flour, low fat"},
+                             });
     return foods;
 }
 
-TEST(Relevance, SeveralTermsCountTermsAndThePhrase) {
+TEST(Relevance, SeveralTermsCountTermsAndThePhrase)
+{
     struct Case {
         std::string text;
         bool everyWord;
@@ -74,7 +83,9 @@ TEST(Relevance, SeveralTermsCountTermsAndThePhrase) {
         {"Peanut Butter", false, {"9599,2148", "9599,4067", "9999,1373", "9999,3864", "9999,4070"}},
         {"Peanut Butter", true, {"9599,2148", "9599,4067"}},
         {"butter peanut", true, {"9799,2148", "9799,4067"}},
-        {"peanut butter salt", false, {"9699,4067", "9799,1373", "9799,2148", "9999,3864", "9999,4070"}},
+        {"peanut butter salt",
+         false,
+         {"9699,4067", "9799,1373", "9799,2148", "9999,3864", "9999,4070"}},
         // Extra blanks do not reach the phrase; minus words are left out of it.
         {"peanut   butter", true, {"9599,2148", "9599,4067"}},
         {"peanut -oil butter", false, {"9599,2148", "9599,4067", "9999,1373", "9999,4070"}},
@@ -93,30 +104,34 @@ TEST(Relevance, SeveralTermsCountTermsAndThePhrase) {
     }
 }
 
-TEST(Relevance, PhraseNeedsOneBlankBetweenTheWords) {
+TEST(Relevance, PhraseNeedsOneBlankBetweenTheWords)
+{
     const TStringList foods = FoodListOf({
-        "Egg custards, dry mix",                               // 0
-        "Rennin, vanilla, dry  mix, prepared with 2% milk",    // 1
-        "Pudding, dry,mix",                                    // 2
-        "Egg egg noodles",                                     // 3
+        "Egg custards, dry mix",                             // 0
+        "Rennin, vanilla, dry  mix, prepared with 2% milk",  // 1
+        "Pudding, dry,mix",                                  // 2
+        "Egg egg noodles",                                   // 3
     });
-    EXPECT_EQ(Ranked(foods, "dry mix", true), (std::vector<std::string>{"9599,0", "9799,1", "9799,2"}));
+    EXPECT_EQ(Ranked(foods, "dry mix", true),
+              (std::vector<std::string>{"9599,0", "9799,1", "9799,2"}));
     EXPECT_EQ(Ranked(foods, "egg egg", false), (std::vector<std::string>{"9599,3", "9799,0"}));
 }
 
 // From 88 terms on a score can have fewer than four digits and no longer sorts
 // by its value; from 98 terms on it can be negative.
-TEST(Relevance, ManyTermsGiveShortAndNegativeScores) {
+TEST(Relevance, ManyTermsGiveShortAndNegativeScores)
+{
     const auto repeated = [](const std::string& term, int times) {
         std::string text;
-        for (int i = 0; i < times; ++i) text += (i ? " " : "") + term;
+        for (int i = 0; i < times; ++i)
+            text += (i ? " " : "") + term;
         return text;
     };
     {
         const TStringList foods = FoodListOf({
-            "Kale and leek",   // 0: both terms, not the phrase: n = 90
-            "Kale, raw",       // 1: the repeated term only: n = 89
-            "Leek, raw",       // 2: the other term only: n = 1
+            "Kale and leek",  // 0: both terms, not the phrase: n = 90
+            "Kale, raw",      // 1: the repeated term only: n = 89
+            "Leek, raw",      // 2: the other term only: n = 1
         });
         const std::string text = repeated("kale", 89) + " leek";
         const std::vector<std::string> expected = {"1099,1", "999,0", "9999,2"};
@@ -143,7 +158,8 @@ TEST(Relevance, ManyTermsGiveShortAndNegativeScores) {
 }
 
 // SearchTerms is lower-cased in place and stays so until the search ends.
-TEST(Relevance, TermsAreLowerCasedInPlace) {
+TEST(Relevance, TermsAreLowerCasedInPlace)
+{
     const TStringList foods = FoodListOf({"Egg, Whole", "Whole milk"});
     SearchRun run(foods);
     FoodSearch search = run.Search();

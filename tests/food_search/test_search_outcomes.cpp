@@ -11,7 +11,8 @@ using namespace search_test;
 
 namespace {
 
-const TStringList& Foods() {
+const TStringList& Foods()
+{
     static const TStringList foods = FoodListOf({
         "Egg, whole, raw",  // 0
         "Eggnog",           // 1
@@ -31,50 +32,112 @@ struct OutcomeCase {
     std::vector<int> positions;
 };
 
-std::string Busy(const char* message) { return std::string("message(busy):") + message; }
+std::string Busy(const char* message)
+{
+    return std::string("message(busy):") + message;
+}
 
-TEST(SearchOutcomes, EachEndHasItsMessageAndEmptiesTheTermLists) {
+TEST(SearchOutcomes, EachEndHasItsMessageAndEmptiesTheTermLists)
+{
     const std::vector<OutcomeCase> cases = {
         {"", true, SearchResult::EmptyBox, {std::string("message:") + kEmptyBoxMessage}, {}, {}},
-        {"   ", true, SearchResult::BlanksOnly, {"busy", "clear", Busy(kBlanksOnlyMessage), "end"}, {}, {}},
-        {"-egg -milk", true, SearchResult::OnlyMinusWords,
-         {"busy", "clear", Busy(kOnlyMinusWordsMessage), "end"}, {}, {}},
-        {"-", true, SearchResult::OnlyMinusWords, {"busy", "clear", Busy(kOnlyMinusWordsMessage), "end"}, {}, {}},
-        {"xyzzy", true, SearchResult::NoEntries, {"busy", "clear", Busy(kNoEntriesMessage), "end"}, {}, {}},
-        {"xyzzy -egg", false, SearchResult::NoEntries, {"busy", "clear", Busy(kNoEntriesMessage), "end"}, {}, {}},
-        {"egg -EGG", true, SearchResult::MinusWordsRemovedAll,
-         {"busy", "clear", Busy(kMinusWordsRemovedAllMessage), "end"}, {}, {}},
+        {"   ",
+         true,
+         SearchResult::BlanksOnly,
+         {"busy", "clear", Busy(kBlanksOnlyMessage), "end"},
+         {},
+         {}},
+        {"-egg -milk",
+         true,
+         SearchResult::OnlyMinusWords,
+         {"busy", "clear", Busy(kOnlyMinusWordsMessage), "end"},
+         {},
+         {}},
+        {"-",
+         true,
+         SearchResult::OnlyMinusWords,
+         {"busy", "clear", Busy(kOnlyMinusWordsMessage), "end"},
+         {},
+         {}},
+        {"xyzzy",
+         true,
+         SearchResult::NoEntries,
+         {"busy", "clear", Busy(kNoEntriesMessage), "end"},
+         {},
+         {}},
+        {"xyzzy -egg",
+         false,
+         SearchResult::NoEntries,
+         {"busy", "clear", Busy(kNoEntriesMessage), "end"},
+         {},
+         {}},
+        {"egg -EGG",
+         true,
+         SearchResult::MinusWordsRemovedAll,
+         {"busy", "clear", Busy(kMinusWordsRemovedAllMessage), "end"},
+         {},
+         {}},
         // The first minus word removes everything; the second finds an empty list.
-        {"whole -whole -xyzzy", true, SearchResult::MinusWordsRemovedAll,
-         {"busy", "clear", Busy(kMinusWordsRemovedAllMessage), "end"}, {}, {}},
-        {"egg xyzzy", true, SearchResult::EveryWordRemovedAll,
-         {"busy", "clear", Busy(kEveryWordRemovedAllMessage), "end"}, {}, {}},
-        {"egg milk", true, SearchResult::EveryWordRemovedAll,
-         {"busy", "clear", Busy(kEveryWordRemovedAllMessage), "end"}, {}, {}},
-        {"egg xyzzy", false, SearchResult::Hits, {"busy", "clear", "hits", "end"},
-         {"9999,0", "9999,1", "9999,2", "9999,4"}, {0, 1, 2, 4}},
-        {"Egg", true, SearchResult::Hits, {"busy", "clear", "hits", "end"},
-         {"9799,0", "9799,1", "9999,2", "9999,4"}, {0, 1, 2, 4}},
-        {"egg   ", true, SearchResult::Hits, {"busy", "clear", "writeback:egg", "hits", "end"},
-         {"9799,0", "9799,1", "9999,2", "9999,4"}, {0, 1, 2, 4}},
-        {"egg -nog -", true, SearchResult::Hits, {"busy", "clear", "hits", "end"},
-         {"9799,0", "9999,2", "9999,4"}, {0, 2, 4}},
+        {"whole -whole -xyzzy",
+         true,
+         SearchResult::MinusWordsRemovedAll,
+         {"busy", "clear", Busy(kMinusWordsRemovedAllMessage), "end"},
+         {},
+         {}},
+        {"egg xyzzy",
+         true,
+         SearchResult::EveryWordRemovedAll,
+         {"busy", "clear", Busy(kEveryWordRemovedAllMessage), "end"},
+         {},
+         {}},
+        {"egg milk",
+         true,
+         SearchResult::EveryWordRemovedAll,
+         {"busy", "clear", Busy(kEveryWordRemovedAllMessage), "end"},
+         {},
+         {}},
+        {"egg xyzzy",
+         false,
+         SearchResult::Hits,
+         {"busy", "clear", "hits", "end"},
+         {"9999,0", "9999,1", "9999,2", "9999,4"},
+         {0, 1, 2, 4}},
+        {"Egg",
+         true,
+         SearchResult::Hits,
+         {"busy", "clear", "hits", "end"},
+         {"9799,0", "9799,1", "9999,2", "9999,4"},
+         {0, 1, 2, 4}},
+        {"egg   ",
+         true,
+         SearchResult::Hits,
+         {"busy", "clear", "writeback:egg", "hits", "end"},
+         {"9799,0", "9799,1", "9999,2", "9999,4"},
+         {0, 1, 2, 4}},
+        {"egg -nog -",
+         true,
+         SearchResult::Hits,
+         {"busy", "clear", "hits", "end"},
+         {"9799,0", "9999,2", "9999,4"},
+         {0, 2, 4}},
         // One remaining candidate is scored and listed.
         {"nog", true, SearchResult::Hits, {"busy", "clear", "hits", "end"}, {"9999,1"}, {1}},
     };
     // The texts word for word, two blanks after a full stop where they stand.
     const std::map<SearchResult, std::string> messages = {
-        {SearchResult::EmptyBox, "Enter Search terms into the Box to the left of the Search Button"},
+        {SearchResult::EmptyBox,
+         "Enter Search terms into the Box to the left of the Search Button"},
         {SearchResult::BlanksOnly, "Enter Search Terms into the box to left of the Search button."},
-        {SearchResult::OnlyMinusWords, "Error : At least one search term must not begin with the minus sign"},
-        {SearchResult::NoEntries,
-         "No entries were found that matched your Search Terms.  Check your spelling, or try another Search."},
-        {SearchResult::MinusWordsRemovedAll,
-         "No entries were found that matched your Search Terms and which did not contain the words you specified "
-         "using the minus sign."},
-        {SearchResult::EveryWordRemovedAll,
-         "No results were found that matched all your search terms.  You can uncheck the box to repeat the search "
-         "to allow partial matches of the words on your list."},
+        {SearchResult::OnlyMinusWords,
+         "Error : At least one search term must not begin with the minus sign"},
+        {SearchResult::NoEntries, "No entries were found that matched your Search Terms.  Check "
+                                  "your spelling, or try another Search."},
+        {SearchResult::MinusWordsRemovedAll, "No entries were found that matched your Search Terms "
+                                             "and which did not contain the words you specified "
+                                             "using the minus sign."},
+        {SearchResult::EveryWordRemovedAll, "No results were found that matched all your search "
+                                            "terms.  You can uncheck the box to repeat the search "
+                                            "to allow partial matches of the words on your list."},
         {SearchResult::Hits, ""},
     };
     for (const SearchMethod method : {SearchMethod::Fast, SearchMethod::Direct}) {
@@ -89,8 +152,11 @@ TEST(SearchOutcomes, EachEndHasItsMessageAndEmptiesTheTermLists) {
             EXPECT_EQ(outcome.message, messages.at(c.result));
             EXPECT_EQ(run.calls, c.calls);
             if (c.result != SearchResult::Hits) {
-                const std::string shown = c.result == SearchResult::EmptyBox ? "message:" : "message(busy):";
-                EXPECT_NE(std::find(run.calls.begin(), run.calls.end(), shown + messages.at(c.result)), run.calls.end());
+                const std::string shown =
+                    c.result == SearchResult::EmptyBox ? "message:" : "message(busy):";
+                EXPECT_NE(
+                    std::find(run.calls.begin(), run.calls.end(), shown + messages.at(c.result)),
+                    run.calls.end());
             }
             EXPECT_FALSE(run.busy);
             EXPECT_EQ(LinesOf(run.searchTerms), std::vector<std::string>());
@@ -103,7 +169,8 @@ TEST(SearchOutcomes, EachEndHasItsMessageAndEmptiesTheTermLists) {
 
 // An empty box changes nothing; any other search empties what the one before
 // left, also when it ends with a message.
-TEST(SearchOutcomes, OnlyAnEmptyBoxKeepsThePreviousResults) {
+TEST(SearchOutcomes, OnlyAnEmptyBoxKeepsThePreviousResults)
+{
     SearchRun run(Foods());
     ASSERT_EQ(run.Run("egg").result, SearchResult::Hits);
     const std::vector<std::string> ranked = LinesOf(run.candidateList);
@@ -125,7 +192,8 @@ TEST(SearchOutcomes, OnlyAnEmptyBoxKeepsThePreviousResults) {
 }
 
 // An error inside the search still ends the busy cursor.
-TEST(SearchOutcomes, TheBusyCursorEndsWhenAMessageThrows) {
+TEST(SearchOutcomes, TheBusyCursorEndsWhenAMessageThrows)
+{
     SearchRun run(Foods());
     bool busy = false;
     FoodSearch search(run.searchTerms, run.candidateList, run.minusWords, run.foodList, true,

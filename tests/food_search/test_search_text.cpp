@@ -18,7 +18,8 @@ struct TextCase {
     std::vector<std::string> messages;
 };
 
-TEST(SearchText, SplitsTrimsAndMovesMinusWords) {
+TEST(SearchText, SplitsTrimsAndMovesMinusWords)
+{
     const std::string blanksOnly = std::string("message:") + kBlanksOnlyMessage;
     const std::string onlyMinus = std::string("message:") + kOnlyMinusWordsMessage;
     const std::vector<TextCase> cases = {
@@ -62,15 +63,19 @@ TEST(SearchText, SplitsTrimsAndMovesMinusWords) {
 
 // The text is written back only when it ended in a blank, and the search runs
 // on the text as cut.
-TEST(SearchText, WritesBackOnlyATextThatEndedInABlank) {
+TEST(SearchText, WritesBackOnlyATextThatEndedInABlank)
+{
     const TStringList foods = FoodListOf({"Egg, whole", "Salad, egg"});
     struct Case {
         std::string text;
         std::optional<std::string> writtenBack;
     };
     const std::vector<Case> cases = {
-        {"egg", std::nullopt},      {"egg   ", "egg"},         {"  egg", std::nullopt},
-        {"  egg ", "  egg"},        {"egg  -salad ", "egg  -salad"},
+        {"egg", std::nullopt},
+        {"egg   ", "egg"},
+        {"  egg", std::nullopt},
+        {"  egg ", "  egg"},
+        {"egg  -salad ", "egg  -salad"},
         {"   ", std::nullopt},  // blanks only: nothing is written back
     };
     for (const Case& c : cases) {
@@ -79,8 +84,8 @@ TEST(SearchText, WritesBackOnlyATextThatEndedInABlank) {
         const SearchOutcome outcome = run.Run(c.text);
         EXPECT_EQ(outcome.writtenBack, c.writtenBack);
         const bool wroteBack =
-            std::find(run.calls.begin(), run.calls.end(), "writeback:" + c.writtenBack.value_or("")) !=
-            run.calls.end();
+            std::find(run.calls.begin(), run.calls.end(),
+                      "writeback:" + c.writtenBack.value_or("")) != run.calls.end();
         EXPECT_EQ(wroteBack, c.writtenBack.has_value());
     }
 }

@@ -7,10 +7,10 @@
 #include "ui_unit1.h"
 
 #include <QAction>
-#include <QCheckBox>
-#include <QImage>
 #include <QApplication>
+#include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QImage>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSignalSpy>
@@ -29,17 +29,20 @@ namespace {
 // read), with the recording dialogs in place.
 class MainWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_TRUE(folder.IsValid());
         form = std::make_unique<TForm1>();
         u = form->ui();
     }
-    void ShowActive() {
+    void ShowActive()
+    {
         form->show();
         QApplication::setActiveWindow(form.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     }
-    QWidget* Child(const char* name) const {
+    QWidget* Child(const char* name) const
+    {
         auto* widget = form->findChild<QWidget*>(QString::fromLatin1(name));
         EXPECT_NE(widget, nullptr) << name;
         return widget;
@@ -55,7 +58,7 @@ protected:
 
 struct Placement {
     const char* control;
-    QRect geometry;            // in the parent's coordinates
+    QRect geometry;             // in the parent's coordinates
     bool positionOnly = false;  // a control that sizes itself
 };
 
@@ -65,7 +68,8 @@ struct LayoutCase {
     std::vector<Placement> placements;
 };
 
-TEST_F(MainWindowTest, LayoutFollowsTheWindowSize) {
+TEST_F(MainWindowTest, LayoutFollowsTheWindowSize)
+{
     const std::vector<LayoutCase> cases = {
         {"1004 x 455",
          {1004, 455},
@@ -129,7 +133,8 @@ TEST_F(MainWindowTest, LayoutFollowsTheWindowSize) {
         for (const Placement& placement : layout.placements) {
             SCOPED_TRACE(placement.control);
             QWidget* control = Child(placement.control);
-            if (control == nullptr) continue;
+            if (control == nullptr)
+                continue;
             if (placement.positionOnly)
                 EXPECT_EQ(control->pos(), placement.geometry.topLeft());
             else
@@ -138,14 +143,16 @@ TEST_F(MainWindowTest, LayoutFollowsTheWindowSize) {
     }
 }
 
-TEST_F(MainWindowTest, TotalValueFollowsTheWidthOfItsCaption) {
+TEST_F(MainWindowTest, TotalValueFollowsTheWidthOfItsCaption)
+{
     form->setFixedSize(1004, 455);
     u->TotalCalorieLabel->resize(130, u->TotalCalorieLabel->height());
     form->FormResize();
     EXPECT_EQ(u->CalorieLabel->x(), u->Panel5->x() + 136);
 }
 
-TEST_F(MainWindowTest, CheckBoxShowsItsWholeTextInTheNarrowestSearchPanel) {
+TEST_F(MainWindowTest, CheckBoxShowsItsWholeTextInTheNarrowestSearchPanel)
+{
     // A 620-wide window has the narrowest search panel the program makes.
     form->setFixedSize(620, 455);
     QCheckBox* box = u->AndCheckBox;
@@ -155,9 +162,11 @@ TEST_F(MainWindowTest, CheckBoxShowsItsWholeTextInTheNarrowestSearchPanel) {
 
 // The olive panels stand out from the window: lighter along their top and
 // left edges, darker along their bottom and right edges than their face.
-TEST_F(MainWindowTest, OlivePanelsShowARaisedBevel) {
+TEST_F(MainWindowTest, OlivePanelsShowARaisedBevel)
+{
     form->show();
-    for (QWidget* panel : std::initializer_list<QWidget*>{u->Panel6, u->Panel2, u->Panel5, u->Panel4}) {
+    for (QWidget* panel :
+         std::initializer_list<QWidget*>{u->Panel6, u->Panel2, u->Panel5, u->Panel4}) {
         SCOPED_TRACE(panel->objectName().toStdString());
         const QImage image = panel->grab().toImage();
         const QPoint middle(image.width() / 2, image.height() - 6);
@@ -172,22 +181,26 @@ TEST_F(MainWindowTest, OlivePanelsShowARaisedBevel) {
 
 // --- keys
 
-TEST_F(MainWindowTest, TabWalksTheControlsInTheirOrder) {
+TEST_F(MainWindowTest, TabWalksTheControlsInTheirOrder)
+{
     ShowActive();
     EXPECT_EQ(QApplication::focusWidget(), u->Edit);
     const std::vector<QString> expected = {
-        "SearchButton", "AndCheckBox", "SearchListView", "SelectedListView", "ClearButton",
-        "DeleteButton", "SaveButton",  "Button3",        "HelpButton",       "Button2",
-        "SoftwareButton", "Button1",   "Edit"};
+        "SearchButton", "AndCheckBox",  "SearchListView", "SelectedListView",
+        "ClearButton",  "DeleteButton", "SaveButton",     "Button3",
+        "HelpButton",   "Button2",      "SoftwareButton", "Button1",
+        "Edit"};
     std::vector<QString> walked;
     for (size_t i = 0; i < expected.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        walked.push_back(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "");
+        walked.push_back(QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                     : "");
     }
     EXPECT_EQ(walked, expected);
 }
 
-TEST_F(MainWindowTest, EscPressesClearAndEnterPressesNoButton) {
+TEST_F(MainWindowTest, EscPressesClearAndEnterPressesNoButton)
+{
     ShowActive();
     std::vector<std::unique_ptr<QSignalSpy>> spies;
     for (QPushButton* button : form->findChildren<QPushButton*>())
@@ -195,7 +208,8 @@ TEST_F(MainWindowTest, EscPressesClearAndEnterPressesNoButton) {
     QSignalSpy clear(u->ClearButton, &QPushButton::clicked);
 
     QTest::keyClick(u->Edit, Qt::Key_Return);
-    for (const auto& spy : spies) EXPECT_EQ(spy->count(), 0);
+    for (const auto& spy : spies)
+        EXPECT_EQ(spy->count(), 0);
 
     QTest::keyClick(u->Edit, Qt::Key_Escape);
     EXPECT_EQ(clear.count(), 1);
@@ -212,13 +226,17 @@ struct PressCase {
     bool moves;
 };
 
-TEST_F(MainWindowTest, PressOnAFreeSpotOrTheTitleBarMovesTheWindow) {
+TEST_F(MainWindowTest, PressOnAFreeSpotOrTheTitleBarMovesTheWindow)
+{
     // The offscreen window system refuses a move loop of its own, so the
     // window follows the mouse until the button is released.
     const std::vector<PressCase> cases = {
         {"free spot, left button", nullptr, {3, 200}, Qt::LeftButton, true},
         {"free spot, right button", nullptr, {3, 200}, Qt::RightButton, true},
-        {"free spot between the panels", nullptr, {u->Panel2->geometry().right() + 4, 100}, Qt::MiddleButton,
+        {"free spot between the panels",
+         nullptr,
+         {u->Panel2->geometry().right() + 4, 100},
+         Qt::MiddleButton,
          true},
         {"title bar, left button", "Panel6", {400, 9}, Qt::LeftButton, true},
         {"title bar, right button", "Panel6", {400, 9}, Qt::RightButton, true},
@@ -246,23 +264,25 @@ TEST_F(MainWindowTest, PressOnAFreeSpotOrTheTitleBarMovesTheWindow) {
         const QPoint start = form->pos();
         const QPoint global = target->mapToGlobal(press.at);
         QMouseEvent drag(QEvent::MouseMove, form->mapFromGlobal(global + QPoint(40, 25)),
-                         QPointF(global + QPoint(40, 25)), Qt::NoButton, press.button, Qt::NoModifier);
+                         QPointF(global + QPoint(40, 25)), Qt::NoButton, press.button,
+                         Qt::NoModifier);
         QApplication::sendEvent(form.get(), &drag);
         EXPECT_EQ(form->pos(), press.moves ? start + QPoint(40, 25) : start);
 
-        QTest::mouseRelease(QWidget::mouseGrabber() ? QWidget::mouseGrabber() : target, press.button, {},
-                            press.at);
+        QTest::mouseRelease(QWidget::mouseGrabber() ? QWidget::mouseGrabber() : target,
+                            press.button, {}, press.at);
         EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
         // Once the button is up the window stays where it is.
         const QPoint after = form->pos();
-        QMouseEvent hover(QEvent::MouseMove, QPointF(5, 5), QPointF(global + QPoint(90, 90)), Qt::NoButton,
-                          Qt::NoButton, Qt::NoModifier);
+        QMouseEvent hover(QEvent::MouseMove, QPointF(5, 5), QPointF(global + QPoint(90, 90)),
+                          Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(form.get(), &hover);
         EXPECT_EQ(form->pos(), after);
     }
 }
 
-TEST_F(MainWindowTest, MinusButtonMinimises) {
+TEST_F(MainWindowTest, MinusButtonMinimises)
+{
     ShowActive();
     QTest::mouseClick(u->MinButton, Qt::LeftButton);
     EXPECT_TRUE(form->isMinimized());
@@ -271,16 +291,18 @@ TEST_F(MainWindowTest, MinusButtonMinimises) {
 // --- fonts
 
 // The fonts and text colours of every control of the window.
-std::vector<std::pair<QString, QPair<QFont, QColor>>> FontsOf(const QWidget& window) {
+std::vector<std::pair<QString, QPair<QFont, QColor>>> FontsOf(const QWidget& window)
+{
     std::vector<std::pair<QString, QPair<QFont, QColor>>> fonts;
     for (QWidget* widget : window.findChildren<QWidget*>())
         if (!widget->objectName().isEmpty())
-            fonts.push_back({widget->objectName(),
-                             {widget->font(), widget->palette().color(QPalette::Text)}});
+            fonts.push_back(
+                {widget->objectName(), {widget->font(), widget->palette().color(QPalette::Text)}});
     return fonts;
 }
 
-FontChoice RedUnderlined14() {
+FontChoice RedUnderlined14()
+{
     FontChoice choice;
     choice.font = QFont(QStringLiteral("Courier New"));
     choice.font.setPointSize(14);
@@ -290,7 +312,8 @@ FontChoice RedUnderlined14() {
     return choice;
 }
 
-TEST_F(MainWindowTest, CancelledFontChoiceChangesNothing) {
+TEST_F(MainWindowTest, CancelledFontChoiceChangesNothing)
+{
     const auto before = FontsOf(*form);
     dialogs.fontAnswers.push_back(std::nullopt);
     QTest::mouseClick(u->Button3, Qt::LeftButton);
@@ -308,7 +331,8 @@ TEST_F(MainWindowTest, CancelledFontChoiceChangesNothing) {
     EXPECT_EQ(FontsOf(*form), before);
 }
 
-TEST_F(MainWindowTest, ConfirmedFontGoesToTheThreeListsOnlyAndStaysInTheDialog) {
+TEST_F(MainWindowTest, ConfirmedFontGoesToTheThreeListsOnlyAndStaysInTheDialog)
+{
     const auto before = FontsOf(*form);
     const FontChoice chosen = RedUnderlined14();
     dialogs.fontAnswers.push_back(chosen);
@@ -344,7 +368,8 @@ TEST_F(MainWindowTest, ConfirmedFontGoesToTheThreeListsOnlyAndStaysInTheDialog) 
     EXPECT_EQ(u->ResultMemo->font(), chosen.font);
 }
 
-TEST_F(MainWindowTest, PopupMenuOpensOnTheResultListOnly) {
+TEST_F(MainWindowTest, PopupMenuOpensOnTheResultListOnly)
+{
     ShowActive();
     auto* menu = form->findChild<QMenu*>(QStringLiteral("PopupMenu"));
     ASSERT_NE(menu, nullptr);
@@ -355,7 +380,8 @@ TEST_F(MainWindowTest, PopupMenuOpensOnTheResultListOnly) {
     for (const Case& c : {Case{u->SelectedListView, false}, Case{u->SearchListView, true}}) {
         SCOPED_TRACE(c.list->objectName().toStdString());
         QWidget* viewport = c.list->viewport();
-        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), viewport->mapToGlobal(QPoint(10, 10)));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10),
+                                viewport->mapToGlobal(QPoint(10, 10)));
         QApplication::sendEvent(viewport, &event);
         EXPECT_EQ(menu->isVisible(), c.opens);
         menu->hide();

@@ -14,8 +14,7 @@ using namespace portion_arithmetic;
 const char* const kAbiyuch = "Abiyuch, raw*0.5*cup*114*69";
 
 // The message of the platform error that an action raises, or "" for none.
-template <class Action>
-std::string ErrorOf(Action&& action)
+template <class Action> std::string ErrorOf(Action&& action)
 {
     try {
         action();
@@ -64,8 +63,7 @@ TEST(ListedCalories, DivisionByHundredFirstThenHalvesToEven)
         {249, 50, 124},  // 124.5 in extended precision (double would give 125)
         {30, 395, 119},  // 30 / 100 lies just above 0.3 (double would give 118)
         {30, 355, 107},  // 106.5 + a little
-        {28.35, 159, 45},
-        {0, 300, 0},
+        {28.35, 159, 45}, {0, 300, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ListedCalories(c.grams, c.calories), c.listed) << c.grams << " g, " << c.calories;

@@ -56,8 +56,7 @@ struct PortionControls {
         Find(form, AcceptButton, "AcceptButton");
         Find(form, BitBtn2, "BitBtn2");
     }
-    template <class Control>
-    static void Find(QWidget* form, Control*& control, const char* name)
+    template <class Control> static void Find(QWidget* form, Control*& control, const char* name)
     {
         control = form->findChild<Control*>(name);
         EXPECT_NE(control, nullptr) << name;
@@ -182,7 +181,8 @@ TEST_F(PortionDialog, WindowAsStored)
     EXPECT_EQ(ui->CalorieLabel->text(), "0");
     EXPECT_TRUE(ui->AcceptButton->isEnabled());
     EXPECT_TRUE(ui->Memo->isReadOnly());
-    EXPECT_EQ(ui->StaticText1->text(), "Select a portion size from the list or enter a gram weight");
+    EXPECT_EQ(ui->StaticText1->text(),
+              "Select a portion size from the list or enter a gram weight");
     EXPECT_EQ(ui->StaticText2->text(), "into the appropriate box...");
     EXPECT_EQ(ui->StaticText4->text(), "Amount : ");
     EXPECT_EQ(ui->StaticText5->text(), "Calories");
@@ -196,8 +196,8 @@ TEST_F(PortionDialog, WindowAsStored)
     EXPECT_FALSE(ui->StaticText4->font().italic());
     EXPECT_TRUE(ui->StaticText4->font().bold());
     for (size_t i = 0; i < kBoxNames.size(); ++i) {
-        const std::string caption = i < 9 ? std::to_string(10 * (i + 1)) + " percent"
-                                          : "x " + std::to_string(i - 8);
+        const std::string caption =
+            i < 9 ? std::to_string(10 * (i + 1)) + " percent" : "x " + std::to_string(i - 8);
         EXPECT_EQ(Box(kBoxNames[i])->text().toStdString(), caption);
     }
 }
@@ -263,7 +263,8 @@ TEST_F(PortionDialog, LayoutAndColours)
     for (const std::string& name : kBoxNames)
         yellowText.push_back(Box(name));
     for (QWidget* w : yellowText) {
-        EXPECT_EQ(w->palette().color(QPalette::WindowText), yellow) << w->objectName().toStdString();
+        EXPECT_EQ(w->palette().color(QPalette::WindowText), yellow)
+            << w->objectName().toStdString();
         EXPECT_TRUE(w->font().bold()) << w->objectName().toStdString();
     }
     EXPECT_EQ(ui->Memo->palette().color(QPalette::Text), yellow);
@@ -372,28 +373,30 @@ TEST_F(PortionDialog, OrderOfUnchecking)
     };
     const std::vector<Case> cases = {
         // "10 percent" uses the list unchanged.
-        {"CheckBox10", join(percents, {"CheckBoxx1", "CheckBoxx2", "CheckBoxx3", "CheckBoxx4",
-                                       "CheckBoxx5"})},
+        {"CheckBox10",
+         join(percents, {"CheckBoxx1", "CheckBoxx2", "CheckBoxx3", "CheckBoxx4", "CheckBoxx5"})},
         // Elsewhere "10 percent" takes the place of the box itself.
-        {"CheckBox50", {"CheckBox20", "CheckBox30", "CheckBox40", "CheckBox10", "CheckBox60",
-                        "CheckBox70", "CheckBox80", "CheckBox90", "CheckBoxx1", "CheckBoxx2",
-                        "CheckBoxx3", "CheckBoxx4", "CheckBoxx5"}},
-        {"CheckBoxx2", join(percents, {"CheckBoxx1", "CheckBox10", "CheckBoxx3", "CheckBoxx4",
-                                       "CheckBoxx5"})},
-        {"CheckBoxx5", join(percents, {"CheckBoxx1", "CheckBoxx2", "CheckBoxx3", "CheckBoxx4",
-                                       "CheckBox10"})},
+        {"CheckBox50",
+         {"CheckBox20", "CheckBox30", "CheckBox40", "CheckBox10", "CheckBox60", "CheckBox70",
+          "CheckBox80", "CheckBox90", "CheckBoxx1", "CheckBoxx2", "CheckBoxx3", "CheckBoxx4",
+          "CheckBoxx5"}},
+        {"CheckBoxx2",
+         join(percents, {"CheckBoxx1", "CheckBox10", "CheckBoxx3", "CheckBoxx4", "CheckBoxx5"})},
+        {"CheckBoxx5",
+         join(percents, {"CheckBoxx1", "CheckBoxx2", "CheckBoxx3", "CheckBoxx4", "CheckBox10"})},
         // "x 1" unchecks all but itself, "10 percent" after the percentages.
-        {"CheckBoxx1", join(percents, {"CheckBox10", "CheckBoxx2", "CheckBoxx3", "CheckBoxx4",
-                                       "CheckBoxx5"})},
+        {"CheckBoxx1",
+         join(percents, {"CheckBox10", "CheckBoxx2", "CheckBoxx3", "CheckBoxx4", "CheckBoxx5"})},
     };
     Open(kAbiyuch);
     Show();
     std::vector<std::string> unchecked;
     for (const std::string& name : kBoxNames)
-        QObject::connect(Box(name), &QCheckBox::toggled, form.get(), [&unchecked, name](bool checked) {
-            if (!checked)
-                unchecked.push_back(name);
-        });
+        QObject::connect(Box(name), &QCheckBox::toggled, form.get(),
+                         [&unchecked, name](bool checked) {
+                             if (!checked)
+                                 unchecked.push_back(name);
+                         });
     const auto checkAllBut = [&](const std::string& except) {
         for (const std::string& name : kBoxNames) {
             QCheckBox* box = Box(name);
@@ -475,10 +478,9 @@ TEST_F(PortionDialog, GramBoxKeyFilterAndRelease)
         const char* text;
     };
     const std::vector<Case> cases = {
-        {".", "0."},           // a "0" put in front at the release
-        {"..", "0."},          // the second point refused
-        {"12.5.3", "12.53"},
-        {"a1 -2,b3+e", "123"},  // letters, blanks, signs and commas dropped
+        {".", "0."},                                 // a "0" put in front at the release
+        {"..", "0."},                                // the second point refused
+        {"12.5.3", "12.53"}, {"a1 -2,b3+e", "123"},  // letters, blanks, signs and commas dropped
         {".5", "0.5"},
     };
     for (const Case& c : cases) {

@@ -56,8 +56,7 @@ public:
         window.reset();
     }
 
-    template <class Control>
-    Control* Find(QObject* parent, const char* name) const
+    template <class Control> Control* Find(QObject* parent, const char* name) const
     {
         auto* control = parent->findChild<Control*>(name, Qt::FindChildrenRecursively);
         EXPECT_NE(control, nullptr) << name;
@@ -181,7 +180,10 @@ public:
         QCheckBox* box = Box(name);
         QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
     }
-    void Accept() { QTest::mouseClick(Find<QPushButton>(PortionForm, "AcceptButton"), Qt::LeftButton); }
+    void Accept()
+    {
+        QTest::mouseClick(Find<QPushButton>(PortionForm, "AcceptButton"), Qt::LeftButton);
+    }
     void TypeWeight(const char* grams)
     {
         GramEdit()->setFocus();

@@ -29,7 +29,8 @@ using namespace food_search;
 // and active, with the recording dialogs in place.
 class SearchWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_TRUE(folder.IsValid());
         form = std::make_unique<TForm1>();
         u = form->ui();
@@ -41,25 +42,30 @@ protected:
     }
     void TearDown() override { form.reset(); }
 
-    void PressEnter(Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    void PressEnter(Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
         QTest::keyClick(u->Edit, Qt::Key_Return, modifiers);
     }
-    void SearchFor(const std::string& text) {
+    void SearchFor(const std::string& text)
+    {
         u->Edit->setText(AnsiToQString(text));
         PressEnter();
     }
     SearchResultsModel* Results() const { return form->SearchResults(); }
-    std::vector<std::string> Names() const {
+    std::vector<std::string> Names() const
+    {
         std::vector<std::string> names;
         for (int row = 0; row < Results()->rowCount(); ++row)
             names.push_back(QStringToAnsi(Results()->index(row).data().toString()));
         return names;
     }
     // The given NAMEs in the order the result list shows them (each must be listed).
-    std::vector<std::string> OrderOf(const std::vector<std::string>& wanted) const {
+    std::vector<std::string> OrderOf(const std::vector<std::string>& wanted) const
+    {
         std::vector<std::string> order;
         for (const std::string& name : Names()) {
-            if (std::find(wanted.begin(), wanted.end(), name) != wanted.end()) order.push_back(name);
+            if (std::find(wanted.begin(), wanted.end(), name) != wanted.end())
+                order.push_back(name);
         }
         EXPECT_EQ(order.size(), wanted.size());
         return order;
@@ -76,14 +82,16 @@ protected:
 // (Babyfood), 384 (Bagels), 1474 (Bread), 2526 (Egg, whole), 2534 (Eggnog),
 // 2538 (Eggplant) and 3610 (Noodles): the three that begin with "egg" first,
 // the rest in the text order of their positions: 1474, 190, 3610, 384.
-TEST_F(SearchWindowTest, OneTermListsTheHitsInTheOrderOfTheRules) {
+TEST_F(SearchWindowTest, OneTermListsTheHitsInTheOrderOfTheRules)
+{
     SearchFor("Egg");
     EXPECT_TRUE(dialogs.shown.empty());
-    EXPECT_EQ(OrderOf({"Babyfood, cereal, with eggs, strained", "Bagels, egg", "Bread, egg", "Egg, whole, raw, fresh",
-                       "Eggnog", "Eggplant, raw", "Noodles, egg, dry, enriched"}),
-              (std::vector<std::string>{"Egg, whole, raw, fresh", "Eggnog", "Eggplant, raw", "Bread, egg",
-                                        "Babyfood, cereal, with eggs, strained", "Noodles, egg, dry, enriched",
-                                        "Bagels, egg"}));
+    EXPECT_EQ(OrderOf({"Babyfood, cereal, with eggs, strained", "Bagels, egg", "Bread, egg",
+                       "Egg, whole, raw, fresh", "Eggnog", "Eggplant, raw",
+                       "Noodles, egg, dry, enriched"}),
+              (std::vector<std::string>{"Egg, whole, raw, fresh", "Eggnog", "Eggplant, raw",
+                                        "Bread, egg", "Babyfood, cereal, with eggs, strained",
+                                        "Noodles, egg, dry, enriched", "Bagels, egg"}));
 
     // Every row: its NAME at its position, each NAME holding "egg" in any
     // case, the ones that begin with it first, then by the text of the position.
@@ -91,8 +99,10 @@ TEST_F(SearchWindowTest, OneTermListsTheHitsInTheOrderOfTheRules) {
     std::vector<std::string> expected;
     for (int position = 0; position < foods.Count(); ++position) {
         const std::string name = LowerAZ(NameOf(foods[position]));
-        if (name.find("egg") == std::string::npos) continue;
-        expected.push_back((name.rfind("egg", 0) == 0 ? "9799," : "9999,") + std::to_string(position));
+        if (name.find("egg") == std::string::npos)
+            continue;
+        expected.push_back((name.rfind("egg", 0) == 0 ? "9799," : "9999,") +
+                           std::to_string(position));
     }
     std::sort(expected.begin(), expected.end());
     ASSERT_EQ(Results()->rowCount(), static_cast<int>(expected.size()));
@@ -104,12 +114,14 @@ TEST_F(SearchWindowTest, OneTermListsTheHitsInTheOrderOfTheRules) {
     }
     EXPECT_EQ(unit1::SearchTerms->Count(), 0);
     EXPECT_EQ(unit1::MinusWords->Count(), 0);
-    EXPECT_EQ(Results()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "Search Results ...");
+    EXPECT_EQ(Results()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
+              "Search Results ...");
 }
 
 // Example 2 on our table, with "Butter, whipped, with salt" (position 1584)
 // in place of a plain salted butter.
-TEST_F(SearchWindowTest, SeveralTermsWithTheBoxCheckedAndCleared) {
+TEST_F(SearchWindowTest, SeveralTermsWithTheBoxCheckedAndCleared)
+{
     const std::string butter = "Butter, whipped, with salt";
     const std::string cookies = "Cookies, peanut butter, prepared from recipe";
     const std::string oil = "Oil, peanut, salad or cooking";
@@ -140,7 +152,8 @@ TEST_F(SearchWindowTest, SeveralTermsWithTheBoxCheckedAndCleared) {
 
 // Each way a search ends with a message: the message shown under the busy
 // cursor, then the normal cursor, an empty result list and result text.
-TEST_F(SearchWindowTest, MessagesShowUnderTheBusyCursorAndLeaveEmptyResults) {
+TEST_F(SearchWindowTest, MessagesShowUnderTheBusyCursorAndLeaveEmptyResults)
+{
     struct Case {
         std::string text;
         bool everyWord;
@@ -178,7 +191,8 @@ TEST_F(SearchWindowTest, MessagesShowUnderTheBusyCursorAndLeaveEmptyResults) {
 }
 
 // An empty box: the message without the busy cursor, everything else as it was.
-TEST_F(SearchWindowTest, AnEmptyBoxLeavesThePreviousResults) {
+TEST_F(SearchWindowTest, AnEmptyBoxLeavesThePreviousResults)
+{
     SearchFor("eggnog");
     const std::vector<std::string> before = Names();
     ASSERT_FALSE(before.empty());
@@ -196,7 +210,8 @@ TEST_F(SearchWindowTest, AnEmptyBoxLeavesThePreviousResults) {
     EXPECT_EQ(u->ResultMemo->toPlainText(), "Eggnog\n1 cup");
 }
 
-TEST_F(SearchWindowTest, TheBoxGetsItsTextBackWithoutTrailingBlanks) {
+TEST_F(SearchWindowTest, TheBoxGetsItsTextBackWithoutTrailingBlanks)
+{
     struct Case {
         const char* typed;
         const char* after;
@@ -216,7 +231,8 @@ TEST_F(SearchWindowTest, TheBoxGetsItsTextBackWithoutTrailingBlanks) {
 }
 
 // Which key releases start a search: each search for "xyzzy" shows one message.
-TEST_F(SearchWindowTest, EnterReleasedInTheBoxStartsTheSearch) {
+TEST_F(SearchWindowTest, EnterReleasedInTheBoxStartsTheSearch)
+{
     u->Edit->setText("xyzzy");
     struct Case {
         const char* name;
@@ -227,7 +243,8 @@ TEST_F(SearchWindowTest, EnterReleasedInTheBoxStartsTheSearch) {
         {"Enter", [this] { PressEnter(); }, 1},
         {"Enter with Shift", [this] { PressEnter(Qt::ShiftModifier); }, 1},
         {"Enter with Ctrl", [this] { PressEnter(Qt::ControlModifier); }, 1},
-        {"Enter of the keypad", [this] { QTest::keyClick(u->Edit, Qt::Key_Enter, Qt::KeypadModifier); }, 1},
+        {"Enter of the keypad",
+         [this] { QTest::keyClick(u->Edit, Qt::Key_Enter, Qt::KeypadModifier); }, 1},
         {"another key", [this] { QTest::keyClick(u->Edit, Qt::Key_End); }, 0},
         {"Enter held down",
          [this] {
@@ -262,22 +279,26 @@ TEST_F(SearchWindowTest, EnterReleasedInTheBoxStartsTheSearch) {
         dialogs.shown.clear();
         c.keys();
         EXPECT_EQ(MessageCount(), c.searches);
-        for (const auto& shown : dialogs.shown) EXPECT_EQ(shown.text, kNoEntriesMessage);
+        for (const auto& shown : dialogs.shown)
+            EXPECT_EQ(shown.text, kNoEntriesMessage);
     }
 }
 
 // The Enter that closes a message box of a real search: the box takes the
 // press; the release reaches the search box, which has the focus again.
-TEST_F(SearchWindowTest, TheEnterThatClosesTheMessageDoesNotSearchAgain) {
+TEST_F(SearchWindowTest, TheEnterThatClosesTheMessageDoesNotSearchAgain)
+{
     class ClosingDialogs : public RecordingDialogs {
     public:
         QWidget* box = nullptr;
-        void ShowMessage(const std::string& text) override {
+        void ShowMessage(const std::string& text) override
+        {
             RecordingDialogs::ShowMessage(text);
             QWidget* edit = QApplication::focusWidget();
-            box->setFocus();                    // the message box takes the focus
+            box->setFocus();                       // the message box takes the focus
             QTest::keyPress(box, Qt::Key_Return);  // and closes on the press
-            if (edit) edit->setFocus();
+            if (edit)
+                edit->setFocus();
         }
     } closing;
     closing.box = u->AndCheckBox;
@@ -289,7 +310,8 @@ TEST_F(SearchWindowTest, TheEnterThatClosesTheMessageDoesNotSearchAgain) {
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
-TEST_F(SearchWindowTest, NoRowIsSelectedAndTheFocusStaysWhereItWas) {
+TEST_F(SearchWindowTest, NoRowIsSelectedAndTheFocusStaysWhereItWas)
+{
     SearchFor("eggnog");
     ASSERT_GT(Results()->rowCount(), 0);
     u->SearchListView->setCurrentIndex(Results()->index(0));
@@ -312,7 +334,8 @@ TEST_F(SearchWindowTest, NoRowIsSelectedAndTheFocusStaysWhereItWas) {
 
 // Every search shows its list from the first hit, however far the list of the
 // search before was scrolled.
-TEST_F(SearchWindowTest, TheListShowsItsFirstHitAfterEverySearch) {
+TEST_F(SearchWindowTest, TheListShowsItsFirstHitAfterEverySearch)
+{
     const auto topRow = [this] {
         QApplication::processEvents();
         return u->SearchListView->indexAt(QPoint(2, 2)).row();
@@ -329,14 +352,16 @@ TEST_F(SearchWindowTest, TheListShowsItsFirstHitAfterEverySearch) {
 }
 
 // A result listed before the food list grew still names its own entry.
-TEST_F(SearchWindowTest, ResultsFollowTheirEntriesWhenTheFoodListGrows) {
+TEST_F(SearchWindowTest, ResultsFollowTheirEntriesWhenTheFoodListGrows)
+{
     SearchFor("eggnog");
     ASSERT_GT(Results()->rowCount(), 0);
     const std::vector<std::string> before = Names();
     std::vector<int> positions;
-    for (int row = 0; row < Results()->rowCount(); ++row) positions.push_back(Results()->FoodPositionAt(row));
+    for (int row = 0; row < Results()->rowCount(); ++row)
+        positions.push_back(Results()->FoodPositionAt(row));
     EditFormUnit::FoodList->Add("Aaa eggnog of my own*1*cup*100*50");  // sorts before all of them
-    EditFormUnit::FoodList->Add("Zzz last*1*cup*100*50");               // after all of them
+    EditFormUnit::FoodList->Add("Zzz last*1*cup*100*50");              // after all of them
     EXPECT_EQ(Names(), before);
     for (int row = 0; row < Results()->rowCount(); ++row) {
         EXPECT_EQ(Results()->FoodPositionAt(row), positions[static_cast<size_t>(row)] + 1);

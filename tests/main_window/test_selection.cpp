@@ -83,16 +83,18 @@ TEST_F(Selection, CancelLeavesTheWindowAsItWas)
     const auto result = ResultLines();
     const auto chosen = ChosenLines();
     const std::vector<std::pair<const char*, std::function<void()>>> cancels = {
-        {"Cancel", [this] { QTest::mouseClick(Find<QPushButton>(PortionForm, "BitBtn2"),
-                                              Qt::LeftButton); }},
+        {"Cancel",
+         [this] { QTest::mouseClick(Find<QPushButton>(PortionForm, "BitBtn2"), Qt::LeftButton); }},
         {"Esc", [this] { QTest::keyClick(GramEdit(), Qt::Key_Escape); }},
-        {"Esc after a box", [this] {
+        {"Esc after a box",
+         [this] {
              ClickBox("CheckBoxx3");
              QTest::keyClick(Box("CheckBoxx3"), Qt::Key_Escape);
          }},
         // The window system closes the dialog, although it has no close box.
         {"closed", [] { PortionForm->close(); }},
-        {"Enter on an emptied gram box", [this] {
+        {"Enter on an emptied gram box",
+         [this] {
              TypeWeight("");
              QTest::keyClick(GramEdit(), Qt::Key_Return);
          }},
@@ -141,8 +143,8 @@ TEST_F(Selection, WeightThatDoubleCannotHold)
     // Accepted as opened: the listed 45 and nothing shown changed.
     ASSERT_TRUE(AcceptAsOpened());
     EXPECT_EQ(ChosenLines().back(), "45, Cheese, cheddar, 1 oz, 28.35 Grams");
-    EXPECT_EQ(ResultLines(), (std::vector<std::string>{"Cheese, cheddar", "1 oz", "28.35 Grams",
-                                                       "45 Calories"}));
+    EXPECT_EQ(ResultLines(),
+              (std::vector<std::string>{"Cheese, cheddar", "1 oz", "28.35 Grams", "45 Calories"}));
     EXPECT_EQ(TotalText(), "49");
 }
 

@@ -44,10 +44,7 @@ public:
         Total()->setText(total);
     }
 
-    std::string Path(const std::string& name) const
-    {
-        return (folder.Path() / name).string();
-    }
+    std::string Path(const std::string& name) const { return (folder.Path() / name).string(); }
 
     void Save(const std::string& answer)
     {
@@ -55,12 +52,11 @@ public:
         QTest::mouseClick(Button("SaveButton"), Qt::LeftButton);
     }
 
-    const std::string kWorkedExampleFile =
-        "Total Calories : 154\r\n"
-        "\r\n"
-        "79, Abiyuch, raw, 0.5 cup, 114 Grams\r\n"
-        "40, Abiyuch, raw, 0.25 cup, 57 Grams\r\n"
-        "35, Abiyuch, raw, 0.219298245614035 cup, 50 Grams\r\n";
+    const std::string kWorkedExampleFile = "Total Calories : 154\r\n"
+                                           "\r\n"
+                                           "79, Abiyuch, raw, 0.5 cup, 114 Grams\r\n"
+                                           "40, Abiyuch, raw, 0.25 cup, 57 Grams\r\n"
+                                           "35, Abiyuch, raw, 0.219298245614035 cup, 50 Grams\r\n";
 };
 
 TEST_F(Tally, ClearWithAnEmptyAndAFullTally)
@@ -240,8 +236,7 @@ TEST_F(Tally, FailedSaveKeepsTheOldFileAndTheTally)
         {"full disk",
          [](const std::string& path) { file_faults::FailWriteAfter(path, 30, ENOSPC); },
          ErrorBoxText("I/O error 28")},
-        {"unwritable",
-         [](const std::string& path) { file_faults::FailOpen(path, EACCES); },
+        {"unwritable", [](const std::string& path) { file_faults::FailOpen(path, EACCES); },
          ErrorBoxText("File access denied")},
     };
     for (const Case& c : cases) {
@@ -257,7 +252,8 @@ TEST_F(Tally, FailedSaveKeepsTheOldFileAndTheTally)
         EXPECT_EQ(ChosenLines().size(), 3u) << c.name;
         // Nothing else left in the folder.
         int files = 0;
-        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        for ([[maybe_unused]] const auto& entry :
+             std::filesystem::directory_iterator(folder.Path()))
             ++files;
         EXPECT_EQ(files, 1) << c.name;
     }

@@ -48,14 +48,16 @@ TEST(AnsiCompareText, OrderedPairs)
         {"co'op", "co-op"},
         {"co-op", "co--op"},
         {"coo-p", "co-op"},  // the text without the mark where they part comes first
-        {"ab", "a-c"},  // the letters decide before the hyphen
+        {"ab", "a-c"},       // the letters decide before the hyphen
         {"Half-and-half*1*cup", "Halfway"},
         // An accented letter sorts with its plain letter and after it.
         {"e", "\xE9"},
         {"\xE9", "f"},
         {"resume", "r\xE9sum\xE9"},
         {"r\xE9sume", "r\xE9sum\xE9"},
-        {"\xE9" "a", "eb"},
+        {"\xE9"
+         "a",
+         "eb"},
         {"n", "\xD1"},
         {"\xF1o", "o"},
         {"z", "\xB5"},
@@ -86,8 +88,10 @@ TEST(AnsiCompareText, OrderedPairs)
         {"_", "`"},
     };
     for (const Case& c : cases) {
-        EXPECT_LT(AnsiCompareText(c.first, c.second), 0) << '"' << c.first << "\" < \"" << c.second << '"';
-        EXPECT_GT(AnsiCompareText(c.second, c.first), 0) << '"' << c.second << "\" > \"" << c.first << '"';
+        EXPECT_LT(AnsiCompareText(c.first, c.second), 0)
+            << '"' << c.first << "\" < \"" << c.second << '"';
+        EXPECT_GT(AnsiCompareText(c.second, c.first), 0)
+            << '"' << c.second << "\" > \"" << c.first << '"';
     }
 }
 
@@ -111,10 +115,13 @@ TEST(AnsiCompareText, EqualTexts)
     const std::vector<Case> cases = {
         {"APPLE", "apple"},
         {"Apple Pie*1*Piece", "aPPLE pIE*1*pIECE"},
-        {"\xC9", "\xE9"},          // accented capital and small letter
-        {"\xC6" "b", "\xE6" "B"},
+        {"\xC9", "\xE9"},  // accented capital and small letter
+        {"\xC6"
+         "b",
+         "\xE6"
+         "B"},
         {"\x8A\x8C\x8E\x9F", "\x9A\x9C\x9E\xFF"},
-        {"a\tb", "ab"},            // control characters are ignored
+        {"a\tb", "ab"},  // control characters are ignored
         {"ab\x01", "ab"},
         {"\x7F", ""},
         {"", ""},
@@ -176,7 +183,9 @@ void ExpectStrictWeakOrdering(const std::string& alphabet, unsigned seed)
 
 TEST(AnsiCompareText, StrictWeakOrderingOnRandomTexts)
 {
-    ExpectStrictWeakOrdering("aAbB \x01-'\xE1\xC1\xE9\xC9\xAD\xA0\xDF" "s0,*", 1);
+    ExpectStrictWeakOrdering("aAbB \x01-'\xE1\xC1\xE9\xC9\xAD\xA0\xDF"
+                             "s0,*",
+                             1);
     ExpectStrictWeakOrdering("eE\xE8\xE9\xC9--''\t ", 2);
 }
 

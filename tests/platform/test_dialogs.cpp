@@ -30,12 +30,13 @@
 namespace {
 
 // Runs the step on the modal widget of the given kind once it is up.
-template <class Widget>
-void WhenShown(std::function<void(Widget*)> step) {
+template <class Widget> void WhenShown(std::function<void(Widget*)> step)
+{
     auto* poll = new QTimer(qApp);
     QObject::connect(poll, &QTimer::timeout, [poll, step] {
         auto* widget = qobject_cast<Widget*>(QApplication::activeModalWidget());
-        if (widget == nullptr || !widget->isVisible()) return;
+        if (widget == nullptr || !widget->isVisible())
+            return;
         poll->stop();
         poll->deleteLater();
         step(widget);
@@ -43,21 +44,26 @@ void WhenShown(std::function<void(Widget*)> step) {
     poll->start(5);
 }
 
-QStringList ButtonTexts(QMessageBox* box) {
+QStringList ButtonTexts(QMessageBox* box)
+{
     QStringList texts;
-    for (QAbstractButton* button : box->buttons()) texts << button->text();
+    for (QAbstractButton* button : box->buttons())
+        texts << button->text();
     return texts;
 }
 
-QPushButton* ButtonNamed(QMessageBox* box, const QString& text) {
+QPushButton* ButtonNamed(QMessageBox* box, const QString& text)
+{
     for (QAbstractButton* button : box->buttons())
-        if (button->text() == text) return qobject_cast<QPushButton*>(button);
+        if (button->text() == text)
+            return qobject_cast<QPushButton*>(button);
     return nullptr;
 }
 
 }  // namespace
 
-TEST(QtDialogs, MessageBoxHasNoIconAnOkButtonTheTitleAndSitsMidScreen) {
+TEST(QtDialogs, MessageBoxHasNoIconAnOkButtonTheTitleAndSitsMidScreen)
+{
     // A window elsewhere on the screen: the box centres on the screen, not on it.
     QWidget elsewhere;
     elsewhere.setGeometry(10, 10, 200, 100);
@@ -83,7 +89,8 @@ TEST(QtDialogs, MessageBoxHasNoIconAnOkButtonTheTitleAndSitsMidScreen) {
     EXPECT_LE((centre - screenCentre).manhattanLength(), 2);
 }
 
-TEST(QtDialogs, ErrorBoxHasTheStopIconAndShowsTheTextAsGiven) {
+TEST(QtDialogs, ErrorBoxHasTheStopIconAndShowsTheTextAsGiven)
+{
     QString title, text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     int buttons = 0;
@@ -103,7 +110,8 @@ TEST(QtDialogs, ErrorBoxHasTheStopIconAndShowsTheTextAsGiven) {
 
 // An error raised in a handler, all the way to the box on the screen: the
 // application title as caption, the stop icon, the text with its "." added.
-TEST(QtDialogs, GuardedShowsARaisedErrorInTheRealErrorBox) {
+TEST(QtDialogs, GuardedShowsARaisedErrorInTheRealErrorBox)
+{
     const std::string before = ApplicationTitle();
     SetApplicationTitleFromProgramPath("/usr/bin/VELMORA.bin");
     QString title, text;
@@ -126,7 +134,8 @@ TEST(QtDialogs, GuardedShowsARaisedErrorInTheRealErrorBox) {
     EXPECT_EQ(icon, QMessageBox::Critical);
 }
 
-TEST(QtDialogs, ConfirmAsksYesOrNo) {
+TEST(QtDialogs, ConfirmAsksYesOrNo)
+{
     struct Case {
         const char* name;
         std::function<void(QMessageBox*)> answer;
@@ -135,7 +144,8 @@ TEST(QtDialogs, ConfirmAsksYesOrNo) {
     const std::vector<Case> cases = {
         {"Yes", [](QMessageBox* box) { ButtonNamed(box, QStringLiteral("&Yes"))->click(); }, true},
         {"No", [](QMessageBox* box) { ButtonNamed(box, QStringLiteral("&No"))->click(); }, false},
-        {"Enter takes the default, Yes", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); }, true},
+        {"Enter takes the default, Yes",
+         [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); }, true},
         {"Esc is No", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); }, false},
         {"closing the box is No", [](QMessageBox* box) { box->close(); }, false},
     };
@@ -165,7 +175,8 @@ TEST(QtDialogs, ConfirmAsksYesOrNo) {
     }
 }
 
-TEST(QtNameFilters, PairsOfNameAndPatternBecomeQtFilters) {
+TEST(QtNameFilters, PairsOfNameAndPatternBecomeQtFilters)
+{
     struct Case {
         std::string filter;
         QStringList expected;
@@ -173,7 +184,8 @@ TEST(QtNameFilters, PairsOfNameAndPatternBecomeQtFilters) {
     const std::vector<Case> cases = {
         {"Text files|*.txt", {QStringLiteral("Text files (*.txt)")}},
         {"PORTDAT.1|portdat.*", {QStringLiteral("PORTDAT.1 (portdat.*)")}},
-        {"Text files|*.txt|All files|*.*", {QStringLiteral("Text files (*.txt)"), QStringLiteral("All files (*)")}},
+        {"Text files|*.txt|All files|*.*",
+         {QStringLiteral("Text files (*.txt)"), QStringLiteral("All files (*)")}},
         {"Data|*.dat;*.1", {QStringLiteral("Data (*.dat *.1)")}},
         {"", {}},
     };
@@ -187,20 +199,25 @@ namespace {
 
 class FileDialogs : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_TRUE(folder.isValid());
         QFile existing(folder.filePath(QStringLiteral("food.txt")));
         ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
     }
 
-    std::string Path(const char* name) const { return QFile::encodeName(folder.filePath(QLatin1String(name))).toStdString(); }
+    std::string Path(const char* name) const
+    {
+        return QFile::encodeName(folder.filePath(QLatin1String(name))).toStdString();
+    }
 
     QTemporaryDir folder;
 };
 
 }  // namespace
 
-TEST_F(FileDialogs, OpenOffersTheNameAndReturnsTheChosenPath) {
+TEST_F(FileDialogs, OpenOffersTheNameAndReturnsTheChosenPath)
+{
     FileDialogRequest request;
     request.title = "Locate the file to import";
     request.filter = "Text files|*.txt";
@@ -227,7 +244,8 @@ TEST_F(FileDialogs, OpenOffersTheNameAndReturnsTheChosenPath) {
     EXPECT_EQ(selected, QStringList{folder.filePath(QStringLiteral("food.txt"))});
 }
 
-TEST_F(FileDialogs, CancelGivesNothing) {
+TEST_F(FileDialogs, CancelGivesNothing)
+{
     FileDialogRequest request;
     request.filter = "Text files|*.txt";
     WhenShown<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
@@ -236,7 +254,8 @@ TEST_F(FileDialogs, CancelGivesNothing) {
     EXPECT_EQ(QtDialogs().SaveFile(request), std::nullopt);
 }
 
-TEST_F(FileDialogs, SaveAsksBeforeReplacingOnlyWhenTold) {
+TEST_F(FileDialogs, SaveAsksBeforeReplacingOnlyWhenTold)
+{
     for (bool prompt : {true, false}) {
         SCOPED_TRACE(prompt ? "with the prompt" : "without the prompt");
         FileDialogRequest request;
@@ -258,17 +277,26 @@ TEST_F(FileDialogs, SaveAsksBeforeReplacingOnlyWhenTold) {
 
 namespace {
 
-QFontDialog* ChooserIn(QDialog* dialog) { return dialog->findChild<QFontDialog*>(); }
-QComboBox* ColoursIn(QDialog* dialog) { return dialog->findChild<QComboBox*>(QStringLiteral("colorBox")); }
+QFontDialog* ChooserIn(QDialog* dialog)
+{
+    return dialog->findChild<QFontDialog*>();
+}
+QComboBox* ColoursIn(QDialog* dialog)
+{
+    return dialog->findChild<QComboBox*>(QStringLiteral("colorBox"));
+}
 
 }  // namespace
 
-TEST(ChooseFont, OffersFaceSizeStyleEffectsAndTheBasicColours) {
+TEST(ChooseFont, OffersFaceSizeStyleEffectsAndTheBasicColours)
+{
     // A face that has a bold style (the generic "Sans Serif" alias has none).
     QString face;
     for (const char* candidate : {"Liberation Sans", "DejaVu Sans"})
-        if (QFontDatabase::families().contains(QLatin1String(candidate))) face = QLatin1String(candidate);
-    if (face.isEmpty()) GTEST_SKIP() << "no font with a bold style installed";
+        if (QFontDatabase::families().contains(QLatin1String(candidate)))
+            face = QLatin1String(candidate);
+    if (face.isEmpty())
+        GTEST_SKIP() << "no font with a bold style installed";
     FontChoice initial;
     initial.font = QFont(face);
     initial.font.setPointSize(14);
@@ -284,7 +312,8 @@ TEST(ChooseFont, OffersFaceSizeStyleEffectsAndTheBasicColours) {
         QComboBox* colours = ColoursIn(dialog);
         ASSERT_NE(chooser, nullptr);
         ASSERT_NE(colours, nullptr);
-        for (int i = 0; i < colours->count(); ++i) colourNames << colours->itemText(i);
+        for (int i = 0; i < colours->count(); ++i)
+            colourNames << colours->itemText(i);
         shownColour = colours->currentText();
         shownSize = chooser->currentFont().pointSize();
         shownBold = chooser->currentFont().bold();
@@ -297,8 +326,9 @@ TEST(ChooseFont, OffersFaceSizeStyleEffectsAndTheBasicColours) {
         dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     });
     const std::optional<FontChoice> choice = QtDialogs().ChooseFont(initial);
-    EXPECT_EQ(colourNames, QStringList({"Black", "Maroon", "Green", "Olive", "Navy", "Purple", "Teal", "Gray", "Silver",
-                                        "Red", "Lime", "Yellow", "Blue", "Fuchsia", "Aqua", "White"}));
+    EXPECT_EQ(colourNames,
+              QStringList({"Black", "Maroon", "Green", "Olive", "Navy", "Purple", "Teal", "Gray",
+                           "Silver", "Red", "Lime", "Yellow", "Blue", "Fuchsia", "Aqua", "White"}));
     EXPECT_EQ(shownColour, QStringLiteral("Navy"));
     EXPECT_EQ(shownSize, 14);
     EXPECT_TRUE(shownBold);
@@ -312,7 +342,8 @@ TEST(ChooseFont, OffersFaceSizeStyleEffectsAndTheBasicColours) {
     EXPECT_TRUE(choice->font.strikeOut());
 }
 
-TEST(ChooseFont, KeysInsideTheChooserEndTheWholeDialog) {
+TEST(ChooseFont, KeysInsideTheChooserEndTheWholeDialog)
+{
     struct Case {
         const char* name;
         Qt::Key key;
@@ -328,13 +359,15 @@ TEST(ChooseFont, KeysInsideTheChooserEndTheWholeDialog) {
         bool stillUp = true, chooserUp = false;
         WhenShown<QDialog>([&](QDialog* dialog) {
             QLineEdit* sizeBox = nullptr;
-            for (QLineEdit* edit : ChooserIn(dialog)->findChildren<QLineEdit*>()) sizeBox = edit;
+            for (QLineEdit* edit : ChooserIn(dialog)->findChildren<QLineEdit*>())
+                sizeBox = edit;
             ASSERT_NE(sizeBox, nullptr);
             QTest::keyClick(sizeBox, c.key);
             stillUp = dialog->isVisible();
             chooserUp = !ChooserIn(dialog)->isHidden();
             // Still up after a key that should have ended it: end it here.
-            if (stillUp) dialog->done(QDialog::Rejected);
+            if (stillUp)
+                dialog->done(QDialog::Rejected);
         });
         const std::optional<FontChoice> choice = QtDialogs().ChooseFont(initial);
         EXPECT_FALSE(stillUp);

@@ -14,22 +14,23 @@
 #include <string>
 #include <vector>
 
-TEST(ErrorBoxText, APointIsAppendedAfterACharacterThatComesAfterThePoint) {
+TEST(ErrorBoxText, APointIsAppendedAfterACharacterThatComesAfterThePoint)
+{
     struct Case {
         std::string message;
         std::string shown;
     };
     const std::vector<Case> cases = {
         {"File not found", "File not found."},
-        {"I/O error 28", "I/O error 28."},             // '8' comes after '.'
+        {"I/O error 28", "I/O error 28."},  // '8' comes after '.'
         {"'abc' is not a valid integer value", "'abc' is not a valid integer value."},
-        {"abc.", "abc."},                              // ends in the point itself
-        {"x)", "x)"},                                  // ')' comes before '.'
-        {"dash-", "dash-"},                            // '-' is right before '.'
-        {"slash/", "slash/."},                         // '/' is right after '.'
+        {"abc.", "abc."},       // ends in the point itself
+        {"x)", "x)"},           // ')' comes before '.'
+        {"dash-", "dash-"},     // '-' is right before '.'
+        {"slash/", "slash/."},  // '/' is right after '.'
         {"ends in a blank ", "ends in a blank "},
         {"question?", "question?."},
-        {"caf\xE9", "caf\xE9."},                       // bytes above 127 come after '.'
+        {"caf\xE9", "caf\xE9."},  // bytes above 127 come after '.'
         {"", ""},
     };
     for (const Case& c : cases) {
@@ -38,7 +39,8 @@ TEST(ErrorBoxText, APointIsAppendedAfterACharacterThatComesAfterThePoint) {
     }
 }
 
-TEST(ApplicationTitle, TheProgramFileNameUpToItsFirstPointFirstCharacterAsStored) {
+TEST(ApplicationTitle, TheProgramFileNameUpToItsFirstPointFirstCharacterAsStored)
+{
     const std::string before = ApplicationTitle();
     struct Case {
         std::string path;
@@ -61,7 +63,8 @@ TEST(ApplicationTitle, TheProgramFileNameUpToItsFirstPointFirstCharacterAsStored
     EXPECT_EQ(ApplicationTitle(), before);
 }
 
-TEST(Guarded, AnErrorGoesToTheErrorBoxAndSkipsTheRestOfTheHandler) {
+TEST(Guarded, AnErrorGoesToTheErrorBoxAndSkipsTheRestOfTheHandler)
+{
     struct Case {
         const char* name;
         void (*raise)();
@@ -88,7 +91,8 @@ TEST(Guarded, AnErrorGoesToTheErrorBoxAndSkipsTheRestOfTheHandler) {
     }
 }
 
-TEST(Guarded, AHandlerThatSucceedsShowsNothing) {
+TEST(Guarded, AHandlerThatSucceedsShowsNothing)
+{
     RecordingDialogs dialogs;
     bool ran = false;
     Guarded([&] { ran = true; });
@@ -96,7 +100,8 @@ TEST(Guarded, AHandlerThatSucceedsShowsNothing) {
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
-TEST(Guarded, TheBusyCursorOfAFailingHandlerIsGoneBeforeTheErrorBox) {
+TEST(Guarded, TheBusyCursorOfAFailingHandlerIsGoneBeforeTheErrorBox)
+{
     RecordingDialogs dialogs;
     Guarded([] {
         BusyCursor busy;
@@ -107,7 +112,8 @@ TEST(Guarded, TheBusyCursorOfAFailingHandlerIsGoneBeforeTheErrorBox) {
     EXPECT_FALSE(BusyCursorShown());
 }
 
-TEST(BusyCursor, ShownWhileTheGuardLivesAndRestoredOnce) {
+TEST(BusyCursor, ShownWhileTheGuardLivesAndRestoredOnce)
+{
     ASSERT_FALSE(BusyCursorShown());
     {
         BusyCursor outer;
@@ -124,7 +130,8 @@ TEST(BusyCursor, ShownWhileTheGuardLivesAndRestoredOnce) {
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
-TEST(BusyCursor, AnotherOverrideCursorIsNotBusy) {
+TEST(BusyCursor, AnotherOverrideCursorIsNotBusy)
+{
     QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
     EXPECT_FALSE(BusyCursorShown());
     {
@@ -135,7 +142,8 @@ TEST(BusyCursor, AnotherOverrideCursorIsNotBusy) {
     QGuiApplication::restoreOverrideCursor();
 }
 
-TEST(RecordingDialogs, RecordsWhatItIsAskedAndAnswersFromItsQueues) {
+TEST(RecordingDialogs, RecordsWhatItIsAskedAndAnswersFromItsQueues)
+{
     RecordingDialogs dialogs;
     dialogs.confirmAnswers = {false};
     dialogs.fileAnswers = {std::string("/tmp/a.txt"), std::nullopt, std::string("/tmp/b.txt")};
@@ -151,7 +159,8 @@ TEST(RecordingDialogs, RecordsWhatItIsAskedAndAnswersFromItsQueues) {
     EXPECT_EQ(Dialogs::Current().SaveFile(request), std::nullopt);  // a queued cancel
     EXPECT_EQ(Dialogs::Current().SaveFile(request), std::optional<std::string>("/tmp/b.txt"));
     EXPECT_EQ(Dialogs::Current().SaveFile(request), std::nullopt);  // an empty queue cancels
-    const std::optional<FontChoice> font = Dialogs::Current().ChooseFont({QFont(), QColor(Qt::blue)});
+    const std::optional<FontChoice> font =
+        Dialogs::Current().ChooseFont({QFont(), QColor(Qt::blue)});
     ASSERT_TRUE(font.has_value());
     EXPECT_TRUE(font->font.bold());
     EXPECT_EQ(font->color, QColor(Qt::red));
@@ -174,7 +183,8 @@ TEST(RecordingDialogs, RecordsWhatItIsAskedAndAnswersFromItsQueues) {
     EXPECT_FALSE(dialogs.shown[0].busyCursor);
 }
 
-TEST(RecordingDialogs, PutsBackTheSeamItReplaced) {
+TEST(RecordingDialogs, PutsBackTheSeamItReplaced)
+{
     Dialogs& real = Dialogs::Current();
     {
         RecordingDialogs outer;

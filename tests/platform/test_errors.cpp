@@ -15,18 +15,12 @@ TEST(FileErrorText, MapsTheSystemErrorNumber)
         const char* text;
     };
     const std::vector<Case> cases = {
-        {ENOENT, "File not found"},
-        {EACCES, "File access denied"},
-        {EPERM, "File access denied"},
-        {EROFS, "File access denied"},
-        {EISDIR, "File access denied"},
-        {EMFILE, "Too many open files"},
-        {ENFILE, "Too many open files"},
-        {ENAMETOOLONG, "Invalid filename"},
-        {ENOTDIR, "Invalid filename"},
-        {EINVAL, "Invalid filename"},
-        {ENOSPC, "I/O error 28"},
-        {EIO, "I/O error 5"},
+        {ENOENT, "File not found"},      {EACCES, "File access denied"},
+        {EPERM, "File access denied"},   {EROFS, "File access denied"},
+        {EISDIR, "File access denied"},  {EMFILE, "Too many open files"},
+        {ENFILE, "Too many open files"}, {ENAMETOOLONG, "Invalid filename"},
+        {ENOTDIR, "Invalid filename"},   {EINVAL, "Invalid filename"},
+        {ENOSPC, "I/O error 28"},        {EIO, "I/O error 5"},
         {EDQUOT, "I/O error 122"},
     };
     for (const Case& c : cases)

@@ -20,7 +20,8 @@ namespace {
 // A form whose close handler records what it is passed and answers as told.
 class ProbeForm : public TForm {
 public:
-    ProbeForm() {
+    ProbeForm()
+    {
         auto* layout = new QVBoxLayout(this);
         edit = new QLineEdit(this);
         ok = new QPushButton(QStringLiteral("OK"), this);
@@ -38,25 +39,32 @@ public:
     QPushButton* other;
 
     TCloseAction answer = TCloseAction::caHide;
-    int resultToSet = 0;  // set by the close handler when non-zero
+    int resultToSet = 0;              // set by the close handler when non-zero
     std::vector<int> closeSawResult;  // ModalResult as each close handler saw it
     std::function<void()> onClose;
 
 protected:
-    void FormClose(TCloseAction& action) override {
+    void FormClose(TCloseAction& action) override
+    {
         EXPECT_EQ(action, TCloseAction::caHide);  // the default action
         closeSawResult.push_back(ModalResult());
-        if (resultToSet != 0) SetModalResult(resultToSet);
+        if (resultToSet != 0)
+            SetModalResult(resultToSet);
         action = answer;
-        if (onClose) onClose();
+        if (onClose)
+            onClose();
     }
 };
 
-void Later(std::function<void()> step) { QTimer::singleShot(0, qApp, std::move(step)); }
+void Later(std::function<void()> step)
+{
+    QTimer::singleShot(0, qApp, std::move(step));
+}
 
 }  // namespace
 
-TEST(FormModal, ShowModalReturnsTheResultAButtonSets) {
+TEST(FormModal, ShowModalReturnsTheResultAButtonSets)
+{
     ProbeForm form;
     QObject::connect(form.ok, &QPushButton::clicked, &form, [&] { form.SetModalResult(255); });
     form.SetModalResult(7);  // a stale result from before does not end the new showing
@@ -77,7 +85,8 @@ TEST(FormModal, ShowModalReturnsTheResultAButtonSets) {
     EXPECT_NE(form.windowModality(), Qt::ApplicationModal);
 }
 
-TEST(FormModal, WindowSystemCloseOfAModalShowing) {
+TEST(FormModal, WindowSystemCloseOfAModalShowing)
+{
     struct Case {
         const char* name;
         int resultToSet;
@@ -98,7 +107,8 @@ TEST(FormModal, WindowSystemCloseOfAModalShowing) {
     }
 }
 
-TEST(FormModal, CloseHandlerCanKeepTheModalWindowOpen) {
+TEST(FormModal, CloseHandlerCanKeepTheModalWindowOpen)
+{
     ProbeForm form;
     form.answer = TCloseAction::caNone;
     int closes = 0;
@@ -119,7 +129,8 @@ TEST(FormModal, CloseHandlerCanKeepTheModalWindowOpen) {
     EXPECT_EQ(closes, 2);
 }
 
-TEST(FormModal, FreeOnCloseReleasesTheFormAfterTheShowing) {
+TEST(FormModal, FreeOnCloseReleasesTheFormAfterTheShowing)
+{
     QPointer<ProbeForm> form = new ProbeForm;
     form->answer = TCloseAction::caFree;
     Later([&] { form->SetModalResult(255); });
@@ -129,7 +140,8 @@ TEST(FormModal, FreeOnCloseReleasesTheFormAfterTheShowing) {
     EXPECT_TRUE(form.isNull());
 }
 
-TEST(FormClose, EveryCloseOfAShownWindowPassesTheHandler) {
+TEST(FormClose, EveryCloseOfAShownWindowPassesTheHandler)
+{
     struct Case {
         const char* name;
         TCloseAction action;
@@ -165,7 +177,8 @@ namespace {
 // key press does.
 class FormKeys : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         form.SetDefaultButton(form.ok);
         form.SetCancelButton(form.cancel);
         QObject::connect(form.ok, &QPushButton::clicked, [this] { ++okClicks; });
@@ -188,7 +201,8 @@ protected:
 
 }  // namespace
 
-TEST_F(FormKeys, EnterAndEscGoToTheDefaultAndCancelButtonsOnlyWithoutModifiers) {
+TEST_F(FormKeys, EnterAndEscGoToTheDefaultAndCancelButtonsOnlyWithoutModifiers)
+{
     struct Case {
         const char* name;
         Qt::Key key;
@@ -202,17 +216,26 @@ TEST_F(FormKeys, EnterAndEscGoToTheDefaultAndCancelButtonsOnlyWithoutModifiers) 
     const std::vector<Case> cases = {
         {"Enter presses the default button", Qt::Key_Return, none, true, true, false, 1, 0, 0, 0},
         {"keypad Enter too", Qt::Key_Enter, Qt::KeypadModifier, true, true, false, 1, 0, 0, 0},
-        {"disabled default: Enter reaches the box", Qt::Key_Return, none, false, true, false, 0, 0, 0, 1},
-        {"Shift+Enter reaches the box", Qt::Key_Return, Qt::ShiftModifier, true, true, false, 0, 0, 0, 1},
-        {"Ctrl+Enter reaches the box", Qt::Key_Return, Qt::ControlModifier, true, true, false, 0, 0, 0, 1},
-        {"Alt+Enter reaches the box", Qt::Key_Return, Qt::AltModifier, true, true, false, 0, 0, 0, 1},
+        {"disabled default: Enter reaches the box", Qt::Key_Return, none, false, true, false, 0, 0,
+         0, 1},
+        {"Shift+Enter reaches the box", Qt::Key_Return, Qt::ShiftModifier, true, true, false, 0, 0,
+         0, 1},
+        {"Ctrl+Enter reaches the box", Qt::Key_Return, Qt::ControlModifier, true, true, false, 0, 0,
+         0, 1},
+        {"Alt+Enter reaches the box", Qt::Key_Return, Qt::AltModifier, true, true, false, 0, 0, 0,
+         1},
         {"Esc presses the cancel button", Qt::Key_Escape, none, true, true, false, 0, 1, 0, 0},
         {"disabled cancel: Esc does nothing", Qt::Key_Escape, none, true, false, false, 0, 0, 0, 0},
-        {"Shift+Esc does nothing", Qt::Key_Escape, Qt::ShiftModifier, true, true, false, 0, 0, 0, 0},
-        {"Enter on a focused button presses it", Qt::Key_Return, none, true, true, true, 0, 0, 1, 0},
-        {"Enter on a focused button, no default", Qt::Key_Return, none, false, true, true, 0, 0, 1, 0},
-        {"Shift+Enter on a focused button: nothing", Qt::Key_Return, Qt::ShiftModifier, true, true, true, 0, 0, 0, 0},
-        {"Esc on a focused button presses cancel", Qt::Key_Escape, none, true, true, true, 0, 1, 0, 0},
+        {"Shift+Esc does nothing", Qt::Key_Escape, Qt::ShiftModifier, true, true, false, 0, 0, 0,
+         0},
+        {"Enter on a focused button presses it", Qt::Key_Return, none, true, true, true, 0, 0, 1,
+         0},
+        {"Enter on a focused button, no default", Qt::Key_Return, none, false, true, true, 0, 0, 1,
+         0},
+        {"Shift+Enter on a focused button: nothing", Qt::Key_Return, Qt::ShiftModifier, true, true,
+         true, 0, 0, 0, 0},
+        {"Esc on a focused button presses cancel", Qt::Key_Escape, none, true, true, true, 0, 1, 0,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -231,7 +254,8 @@ TEST_F(FormKeys, EnterAndEscGoToTheDefaultAndCancelButtonsOnlyWithoutModifiers) 
     }
 }
 
-TEST_F(FormKeys, EscWithoutACancelButtonLeavesTheWindowOpen) {
+TEST_F(FormKeys, EscWithoutACancelButtonLeavesTheWindowOpen)
+{
     form.SetCancelButton(nullptr);
     QTest::keyClick(form.edit, Qt::Key_Escape);
     QTest::keyClick(&form, Qt::Key_Escape);
@@ -240,7 +264,8 @@ TEST_F(FormKeys, EscWithoutACancelButtonLeavesTheWindowOpen) {
     EXPECT_EQ(cancelClicks, 0);
 }
 
-TEST_F(FormKeys, ATakenKeyIsNotStolenByAShortcut) {
+TEST_F(FormKeys, ATakenKeyIsNotStolenByAShortcut)
+{
     int shortcutFired = 0;
     auto* shortcut = new QShortcut(QKeySequence(Qt::Key_Return), &form);
     shortcut->setContext(Qt::WindowShortcut);
@@ -255,7 +280,8 @@ TEST_F(FormKeys, ATakenKeyIsNotStolenByAShortcut) {
     EXPECT_EQ(shortcutFired, 1);
 }
 
-TEST_F(FormKeys, KeysOfAnotherWindowAreLeftAlone) {
+TEST_F(FormKeys, KeysOfAnotherWindowAreLeftAlone)
+{
     QWidget elsewhere;
     auto* box = new QLineEdit(&elsewhere);
     int otherReturns = 0;
@@ -266,9 +292,11 @@ TEST_F(FormKeys, KeysOfAnotherWindowAreLeftAlone) {
     EXPECT_EQ(otherReturns, 1);
 }
 
-TEST_F(FormKeys, ModalShowingEndsThroughTheCancelButton) {
+TEST_F(FormKeys, ModalShowingEndsThroughTheCancelButton)
+{
     form.hide();
-    QObject::connect(form.cancel, &QPushButton::clicked, &form, [this] { form.SetModalResult(-1); });
+    QObject::connect(form.cancel, &QPushButton::clicked, &form,
+                     [this] { form.SetModalResult(-1); });
     Later([this] {
         form.edit->setFocus();
         QTest::keyClick(form.edit, Qt::Key_Escape);

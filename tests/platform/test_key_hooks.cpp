@@ -23,14 +23,17 @@ namespace {
 
 class KeyHooksTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         box = new QLineEdit(&window);
         window.show();
         box->setFocus();
     }
 
     // What the handler saw for one key press; nothing when it saw none.
-    std::optional<char> SeenFor(Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text = {}) {
+    std::optional<char> SeenFor(Qt::Key key, Qt::KeyboardModifiers modifiers,
+                                const QString& text = {})
+    {
         std::optional<char> seen;
         SetOnKeyPress(box, [&](char& c) { seen = c; });
         if (text.isEmpty()) {
@@ -47,13 +50,16 @@ protected:
 };
 
 // Lets through digits, Backspace and Enter; drops the rest.
-void DigitsOnly(char& c) {
-    if (!((c >= '0' && c <= '9') || c == '\b' || c == '\r')) c = '\0';
+void DigitsOnly(char& c)
+{
+    if (!((c >= '0' && c <= '9') || c == '\b' || c == '\r'))
+        c = '\0';
 }
 
 }  // namespace
 
-TEST_F(KeyHooksTest, TheHandlerSeesTypedCharactersOnly) {
+TEST_F(KeyHooksTest, TheHandlerSeesTypedCharactersOnly)
+{
     struct Case {
         const char* name;
         Qt::Key key;
@@ -97,7 +103,8 @@ TEST_F(KeyHooksTest, TheHandlerSeesTypedCharactersOnly) {
     }
 }
 
-TEST_F(KeyHooksTest, DroppedCharactersNeverReachTheBox) {
+TEST_F(KeyHooksTest, DroppedCharactersNeverReachTheBox)
+{
     SetOnKeyPress(box, DigitsOnly);
     QTest::keyClicks(box, "1a2.b3 ");
     EXPECT_EQ(box->text(), QStringLiteral("123"));
@@ -109,7 +116,8 @@ TEST_F(KeyHooksTest, DroppedCharactersNeverReachTheBox) {
     EXPECT_EQ(box->text(), QStringLiteral("2"));
 }
 
-TEST_F(KeyHooksTest, DroppedClipboardShortcutsDoNothing) {
+TEST_F(KeyHooksTest, DroppedClipboardShortcutsDoNothing)
+{
     QGuiApplication::clipboard()->setText(QStringLiteral("999"));
     // A box without the hook pastes, so the shortcut does reach boxes here.
     auto* plain = new QLineEdit(&window);
@@ -128,16 +136,20 @@ TEST_F(KeyHooksTest, DroppedClipboardShortcutsDoNothing) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("999"));
 }
 
-TEST_F(KeyHooksTest, AReplacedCharacterIsTypedInstead) {
+TEST_F(KeyHooksTest, AReplacedCharacterIsTypedInstead)
+{
     SetOnKeyPress(box, [](char& c) {
-        if (c == ',') c = '.';
-        if (c == 'a') c = '\xE9';
+        if (c == ',')
+            c = '.';
+        if (c == 'a')
+            c = '\xE9';
     });
     QTest::keyClicks(box, "1,5a");
     EXPECT_EQ(box->text(), QString::fromUtf8("1.5\u00e9"));
 }
 
-TEST_F(KeyHooksTest, SettingTheHandlerAgainReplacesIt) {
+TEST_F(KeyHooksTest, SettingTheHandlerAgainReplacesIt)
+{
     int first = 0, second = 0;
     SetOnKeyPress(box, [&](char&) { ++first; });
     SetOnKeyPress(box, [&](char&) { ++second; });
@@ -146,17 +158,20 @@ TEST_F(KeyHooksTest, SettingTheHandlerAgainReplacesIt) {
     EXPECT_EQ(second, 1);
 }
 
-TEST_F(KeyHooksTest, AFailingHandlerShowsTheErrorAndDropsTheCharacter) {
+TEST_F(KeyHooksTest, AFailingHandlerShowsTheErrorAndDropsTheCharacter)
+{
     RecordingDialogs dialogs;
     SetOnKeyPress(box, [](char& c) {
-        if (c == 'x') throw EConvertError("'x' is not a valid integer value");
+        if (c == 'x')
+            throw EConvertError("'x' is not a valid integer value");
     });
     QTest::keyClicks(box, "1x2");
     EXPECT_EQ(box->text(), QStringLiteral("12"));
     EXPECT_EQ(dialogs.Errors(), std::vector<std::string>{"'x' is not a valid integer value."});
 }
 
-TEST_F(KeyHooksTest, EveryReleaseIsReported) {
+TEST_F(KeyHooksTest, EveryReleaseIsReported)
+{
     std::vector<KeyRelease> releases;
     SetOnKeyUp(box, [&](const KeyRelease& r) { releases.push_back(r); });
     QTest::keyClick(box, Qt::Key_Return);
@@ -171,7 +186,8 @@ TEST_F(KeyHooksTest, EveryReleaseIsReported) {
     EXPECT_TRUE(releases[2].autoRepeat);
 }
 
-TEST_F(KeyHooksTest, AFailingReleaseHandlerShowsTheError) {
+TEST_F(KeyHooksTest, AFailingReleaseHandlerShowsTheError)
+{
     RecordingDialogs dialogs;
     SetOnKeyUp(box, [](const KeyRelease&) { throw EZeroDivide(); });
     QTest::keyClick(box, Qt::Key_A);
@@ -182,7 +198,8 @@ TEST_F(KeyHooksTest, AFailingReleaseHandlerShowsTheError) {
 // In a window with a default button, Enter goes to the button while it is
 // enabled (the box's handler never sees it) and to the box while it is not;
 // the release reaches the box either way.
-TEST(KeyHooksInAForm, EnterReachesTheBoxOnlyWhileTheDefaultButtonCannotTakeIt) {
+TEST(KeyHooksInAForm, EnterReachesTheBoxOnlyWhileTheDefaultButtonCannotTakeIt)
+{
     TForm form;
     auto* layout = new QVBoxLayout(&form);
     auto* box = new QLineEdit(&form);
@@ -193,10 +210,12 @@ TEST(KeyHooksInAForm, EnterReachesTheBoxOnlyWhileTheDefaultButtonCannotTakeIt) {
     int accepted = 0, enterTyped = 0, enterReleased = 0;
     QObject::connect(accept, &QPushButton::clicked, [&] { ++accepted; });
     SetOnKeyPress(box, [&](char& c) {
-        if (c == '\r') ++enterTyped;
+        if (c == '\r')
+            ++enterTyped;
     });
     SetOnKeyUp(box, [&](const KeyRelease& r) {
-        if (r.key == Qt::Key_Return) ++enterReleased;
+        if (r.key == Qt::Key_Return)
+            ++enterReleased;
     });
     form.show();
     box->setFocus();

@@ -117,18 +117,9 @@ TEST(StrToFloat, ReadsDecimalText)
         long double value;
     };
     const std::vector<Case> cases = {
-        {" 12 ", 12.0L},
-        {".5", 0.5L},
-        {"5.", 5.0L},
-        {".", 0.0L},
-        {"1e3", 1000.0L},
-        {"1E3", 1000.0L},
-        {"2.5e-3", 2.5E-3L},
-        {"+7", 7.0L},
-        {"-7.25", -7.25L},
-        {"0", 0.0L},
-        {"  0.1", 0.1L},
-        {"1e-5000", 0.0L},  // underflow is no error
+        {" 12 ", 12.0L},  {".5", 0.5L},        {"5.", 5.0L}, {".", 0.0L},       {"1e3", 1000.0L},
+        {"1E3", 1000.0L}, {"2.5e-3", 2.5E-3L}, {"+7", 7.0L}, {"-7.25", -7.25L}, {"0", 0.0L},
+        {"  0.1", 0.1L},  {"1e-5000", 0.0L},  // underflow is no error
     };
     for (const Case& c : cases)
         EXPECT_EQ(StrToFloat(c.text), c.value) << "text '" << c.text << "'";
@@ -140,7 +131,8 @@ TEST(StrToFloat, RoundsOnceToExtendedPrecision)
     EXPECT_EQ(StrToFloat("0.1"), 0.1L);
     EXPECT_NE(StrToFloat("0.1"), static_cast<long double>(0.1));
     // Halfway between 1 and the next extended value: a tie goes to the even one.
-    EXPECT_EQ(StrToFloat("1.00000000000000000005421010862427522170037264004349708557128906250"), 1.0L);
+    EXPECT_EQ(StrToFloat("1.00000000000000000005421010862427522170037264004349708557128906250"),
+              1.0L);
     EXPECT_EQ(StrToFloat("1.00000000000000000005421010862427522170037264004349708557128906251"),
               1.0L + std::numeric_limits<long double>::epsilon());
 }
@@ -148,8 +140,8 @@ TEST(StrToFloat, RoundsOnceToExtendedPrecision)
 TEST(StrToFloat, RejectsWhatIsNotANumber)
 {
     const std::vector<std::string> texts = {
-        "", " ", "abc", "1,5", "--1", "+-1", "0x10", "inf", "nan", "-inf", "1e", "1e+", "e5",
-        "1.2.3", "1 2", "12a", "\t12", "1e5000", "+", "-",
+        "",   " ",   "abc", "1,5",   "--1", "+-1", "0x10", "inf",    "nan", "-inf",
+        "1e", "1e+", "e5",  "1.2.3", "1 2", "12a", "\t12", "1e5000", "+",   "-",
     };
     for (const std::string& text : texts) {
         try {
@@ -183,8 +175,9 @@ TEST(StrToInt, ReadsWholeNumbers)
 TEST(StrToInt, RejectsWhatIsNotAWholeNumber)
 {
     const std::vector<std::string> texts = {
-        "", " ", "-", "container", "1.5", "1e3", "12a", "2147483648", "-2147483649",
-        "99999999999999999999", "--1", "23 ", "1 2",
+        "",    " ",   "-",          "container",   "1.5",
+        "1e3", "12a", "2147483648", "-2147483649", "99999999999999999999",
+        "--1", "23 ", "1 2",
     };
     for (const std::string& text : texts) {
         try {
@@ -250,7 +243,8 @@ protected:
         }
         for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR.utf8",
                                  "nl_NL.UTF-8", "es_ES.UTF-8", "it_IT.UTF-8", "ru_RU.UTF-8"}) {
-            if (std::setlocale(LC_ALL, name) && std::string(std::localeconv()->decimal_point) == ",")
+            if (std::setlocale(LC_ALL, name) &&
+                std::string(std::localeconv()->decimal_point) == ",")
                 return;
         }
         std::setlocale(LC_ALL, saved_.c_str());
@@ -276,7 +270,8 @@ TEST_F(CommaLocale, ConversionsStillUseThePoint)
 // QApplication sets that locale before any test runs.
 TEST(CommaLocaleFromTheApplication, ConversionsStillUseThePoint)
 {
-    if (const locale_t german = newlocale(LC_ALL_MASK, "de_DE.UTF-8", static_cast<locale_t>(nullptr)))
+    if (const locale_t german =
+            newlocale(LC_ALL_MASK, "de_DE.UTF-8", static_cast<locale_t>(nullptr)))
         freelocale(german);
     else
         GTEST_SKIP() << "de_DE.UTF-8 is not installed (scripts/install-deps.sh makes it)";

@@ -38,7 +38,8 @@ void ExpectAscending(const TStringList& list)
 class RandomLines {
 public:
     RandomLines(std::string alphabet, int maxLength, unsigned seed)
-        : alphabet_(std::move(alphabet)), maxLength_(maxLength), random_(seed) {}
+        : alphabet_(std::move(alphabet)), maxLength_(maxLength), random_(seed)
+    {}
 
     std::string Next()
     {
@@ -144,12 +145,12 @@ TEST(StringListSorted, PutAndInsertAreRefused)
 TEST(StringListSort, SortsByTheComparison)
 {
     TStringList list;
-    for (const char* line : {"9999,2", "9999,11", "9799,3", "9999,100", "9999,1", "9999,10",
-                             "1099,7", "999,4"})
+    for (const char* line :
+         {"9999,2", "9999,11", "9799,3", "9999,100", "9999,1", "9999,10", "1099,7", "999,4"})
         list.Add(line);
     list.Sort();
-    EXPECT_EQ(list.Lines(), (Lines{"1099,7", "9799,3", "999,4", "9999,1", "9999,10",
-                                   "9999,100", "9999,11", "9999,2"}));
+    EXPECT_EQ(list.Lines(), (Lines{"1099,7", "9799,3", "999,4", "9999,1", "9999,10", "9999,100",
+                                   "9999,11", "9999,2"}));
 
     // Switching sorted mode on sorts what is held, repeated lines included.
     TStringList words;
@@ -210,12 +211,12 @@ TEST(StringListAddAll, SameAsOneAddPerLine)
     const std::vector<Case> cases = {
         {{}, {}},
         {{"b"}, {}},
-        {{}, {"b", "a", "B", "A", "c"}},              // the first of equal lines wins
+        {{}, {"b", "a", "B", "A", "c"}},                  // the first of equal lines wins
         {{"Apple", "pear"}, {"APPLE", "apple", "PEAR"}},  // held lines win
         {{"Apple", "pear"}, {"zebra", "ZEBRA", "aardvark", "Aardvark", "mango"}},
         {{"coop"}, {"co-op", "COOP", "CO-OP", "coo", "coop z"}},
         {{"e"}, {"\xC9", "\xE9", "E", "f", "\xCB"}},
-        {{"a\x01"}, {"a", "A\t", "b\x01", "b"}},       // control characters are ignored
+        {{"a\x01"}, {"a", "A\t", "b\x01", "b"}},  // control characters are ignored
         {{"9999,1", "9999,2"}, {"9999,10", "9999,100", "9999,11", "9999,1", "-1,5", "1,5"}},
         {{"m"}, {"z", "y", "x", "a", "b", "c"}},
     };
@@ -234,16 +235,16 @@ TEST(StringListAddAll, SameAsOneAddPerLineOnRandomLines)
         int added;
     };
     const std::vector<Case> cases = {
-        {"aAbB-'\xE9\xC9 ,", 4, 40, 60},   // more new lines than held ones
-        {"aAbB-'\xE9\xC9 ,", 4, 60, 20},   // fewer
-        {"aA-\x01", 40, 50, 80},             // long shared starts
-        {"aA-\x01", 40, 80, 30},
-        {"9,-", 12, 30, 100},                // score lines
+        {"aAbB-'\xE9\xC9 ,", 4, 40, 60},                        // more new lines than held ones
+        {"aAbB-'\xE9\xC9 ,", 4, 60, 20},                        // fewer
+        {"aA-\x01", 40, 50, 80},                                // long shared starts
+        {"aA-\x01", 40, 80, 30},         {"9,-", 12, 30, 100},  // score lines
     };
     for (const Case& c : cases) {
         RandomLines random(c.alphabet, c.maxLength, 7);
         for (int round = 0; round < 30; ++round) {
-            SCOPED_TRACE(testing::Message() << c.alphabet << " " << c.held << "/" << c.added << " round " << round);
+            SCOPED_TRACE(testing::Message()
+                         << c.alphabet << " " << c.held << "/" << c.added << " round " << round);
             const Lines held = random.Take(c.held);
             ExpectAddAllLikeAdds(held, random.Take(c.added));
         }

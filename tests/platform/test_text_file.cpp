@@ -154,11 +154,15 @@ TEST_F(TextFileTest, AppendingCutsAtACtrlZInTheLast128Bytes)
         {"empty file", "", "new\r\n"},
         {"trailing Ctrl-Z", "a\r\n\x1A", "a\r\nnew\r\n"},
         {"Ctrl-Z alone", "\x1A", "new\r\n"},
-        {"first of two Ctrl-Z", "a\r\n\x1A" "b\x1A", "a\r\nnew\r\n"},
+        {"first of two Ctrl-Z",
+         "a\r\n\x1A"
+         "b\x1A",
+         "a\r\nnew\r\n"},
         {"Ctrl-Z 128 bytes from the end", "y\x1A" + tail127, "ynew\r\n"},
         {"Ctrl-Z starting a 128-byte file", "\x1A" + tail127, "new\r\n"},
         {"Ctrl-Z 129 bytes from the end", "\x1A" + tail127 + "u", "\x1A" + tail127 + "unew\r\n"},
-        {"Ctrl-Z early in a long file", "a\x1A" + long200 + "\r\n", "a\x1A" + long200 + "\r\nnew\r\n"},
+        {"Ctrl-Z early in a long file", "a\x1A" + long200 + "\r\n",
+         "a\x1A" + long200 + "\r\nnew\r\n"},
     };
     for (const Case& c : cases) {
         const std::string path = Put("append.txt", c.before);
@@ -190,14 +194,17 @@ TEST_F(TextFileTest, FileErrorsCarryThePlatformTexts)
     EXPECT_EQ(ErrorText([&] { TextFileWriter writer(missing, TextFileWriter::Mode::Append); }),
               "File not found");
     EXPECT_FALSE(std::filesystem::exists(missing));
-    EXPECT_EQ(ErrorText([&] { TextFileWriter writer(inMissingFolder, TextFileWriter::Mode::Create); }),
-              "File not found");
+    EXPECT_EQ(
+        ErrorText([&] { TextFileWriter writer(inMissingFolder, TextFileWriter::Mode::Create); }),
+        "File not found");
     EXPECT_EQ(ErrorText([&] { TextFileReader reader(""); }), "Invalid filename");
     EXPECT_EQ(ErrorText([&] { TextFileWriter writer("", TextFileWriter::Mode::Create); }),
               "Invalid filename");
     EXPECT_EQ(ErrorText([&] { TextFileReader reader(PathOf(std::string(300, 'n'))); }),
               "Invalid filename");
-    EXPECT_EQ(ErrorText([&] { TextFileWriter writer(dir_.path().toStdString(), TextFileWriter::Mode::Create); }),
+    EXPECT_EQ(ErrorText([&] {
+                  TextFileWriter writer(dir_.path().toStdString(), TextFileWriter::Mode::Create);
+              }),
               "File access denied");
     EXPECT_EQ(ErrorText([&] {
                   TextFileReader reader(dir_.path().toStdString());
@@ -308,15 +315,16 @@ TEST_F(TextFileTest, FailedReplacingLeavesTheOldFileAndNoTemporaryFile)
         const char* text;
     };
     const std::vector<Case> cases = {
-        {"disk full at once", [](const std::string& p) { file_faults::FailWriteAfter(p, 0, ENOSPC); },
-         "I/O error 28"},
-        {"disk full half-way", [](const std::string& p) { file_faults::FailWriteAfter(p, 70000, ENOSPC); },
+        {"disk full at once",
+         [](const std::string& p) { file_faults::FailWriteAfter(p, 0, ENOSPC); }, "I/O error 28"},
+        {"disk full half-way",
+         [](const std::string& p) { file_faults::FailWriteAfter(p, 70000, ENOSPC); },
          "I/O error 28"},
         {"write error near the end",
          [&](const std::string& p) { file_faults::FailWriteAfter(p, lines.size() * 25 - 1, EIO); },
          "I/O error 5"},
-        {"temporary file not created", [](const std::string& p) { file_faults::FailOpen(p, EACCES); },
-         "File access denied"},
+        {"temporary file not created",
+         [](const std::string& p) { file_faults::FailOpen(p, EACCES); }, "File access denied"},
     };
     for (const Case& c : cases) {
         const std::string path = Put("portdat.1", old);

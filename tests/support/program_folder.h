@@ -22,11 +22,14 @@
 
 class EmptyProgramFolder {
 public:
-    EmptyProgramFolder() : oldFolder_(std::filesystem::current_path()) {
-        if (folder_.isValid()) std::filesystem::current_path(Path());
+    EmptyProgramFolder() : oldFolder_(std::filesystem::current_path())
+    {
+        if (folder_.isValid())
+            std::filesystem::current_path(Path());
         Unit2::RefillBuiltInFoodTable();
     }
-    ~EmptyProgramFolder() {
+    ~EmptyProgramFolder()
+    {
         delete EditFormUnit::FoodList;
         EditFormUnit::FoodList = nullptr;
         std::filesystem::current_path(oldFolder_);
