@@ -9,14 +9,6 @@
 #include <memory>
 #include <system_error>
 
-namespace EditFormUnit {
-TStringList* FoodList = nullptr;
-int AddedCount = 0;
-int RejectedCount = 0;
-std::string ProgramFolder;
-int EntryNumber = 0;
-}  // namespace EditFormUnit
-
 TEditForm* EditForm = nullptr;
 
 TEditForm::TEditForm(QWidget* parent) : TForm(parent)

@@ -1,21 +1,10 @@
 #pragma once
-// The food editor's module: the food list and its counters live here.
+// The food editor's module. The food list and its counters it fills are in
+// food_list.h.
+#include "food_database/food_list.h"
 #include "platform/form.h"
-#include "platform/string_list.h"
 
 #include <string>
-
-namespace EditFormUnit {
-// Every food entry in memory, built-in and user entries alike, sorted.
-extern TStringList* FoodList;
-// Lines accepted by the line check; -1 for an empty file, -255 when the file
-// was not found when its size was taken.
-extern int AddedCount;
-extern int RejectedCount;
-// The editor's copy of the folder that holds portdat.1.
-extern std::string ProgramFolder;
-extern int EntryNumber;
-}  // namespace EditFormUnit
 
 class TEditForm : public TForm {
     Q_OBJECT

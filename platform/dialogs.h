@@ -1,7 +1,7 @@
 #pragma once
 // The one seam for message boxes, the Yes/No question, the error box and the
 // file and font dialogs. The program installs the real one, which shows Qt's
-// boxes; tests install a RecordingDialogs (recording_dialogs.h).
+// boxes; tests install a RecordingDialogs (tests/support/recording_dialogs.h).
 #include <QColor>
 #include <QFont>
 #include <QStringList>

@@ -3,8 +3,6 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <map>
-#include <mutex>
 #include <optional>
 
 #include <fcntl.h>
@@ -20,101 +18,36 @@ constexpr size_t kBufferSize = 64 * 1024;
 constexpr off_t kCtrlZWindow = 128;
 
 // ---------------------------------------------------------------------------
-// Injected faults. A fault is keyed by the path the caller named; a temporary
-// file written on behalf of a path answers to that path's faults (an alias).
+// The fault seam: none in the program; tests install one.
 
-struct WriteFault {
-    std::uint64_t allowed;  // bytes still let through
-    int osError;
-};
+std::atomic<FileFaultSeam*> installedFaults{nullptr};
 
-struct FaultRegistry {
-    std::mutex mutex;
-    std::atomic<bool> any{false};
-    std::map<std::string, int> openFaults;
-    std::map<std::string, WriteFault> writeFaults;
-    std::map<std::string, std::string> aliases;
-
-    void Update() { any = !openFaults.empty() || !writeFaults.empty(); }
-    const std::string& Key(const std::string& path) const
-    {
-        const auto alias = aliases.find(path);
-        return alias == aliases.end() ? path : alias->second;
-    }
-};
-
-FaultRegistry& Faults()
+// The error of an injected open fault for the file, or 0.
+int OpenFault(const std::string& faultKey)
 {
-    static FaultRegistry registry;
-    return registry;
+    FileFaultSeam* faults = installedFaults.load();
+    return faults ? faults->OpenError(faultKey) : 0;
 }
 
-// The error of an injected open fault for the path, taking it (it fires once).
-int TakeOpenFault(const std::string& path)
-{
-    FaultRegistry& faults = Faults();
-    if (!faults.any)
-        return 0;
-    std::lock_guard lock(faults.mutex);
-    const auto it = faults.openFaults.find(faults.Key(path));
-    if (it == faults.openFaults.end())
-        return 0;
-    const int error = it->second;
-    faults.openFaults.erase(it);
-    faults.Update();
-    return error;
-}
-
-// How many of size bytes may be written to the path before an injected fault;
+// How many of size bytes may be written to the file before an injected fault;
 // the fault's error is stored in osError when the write is cut short.
-size_t AllowedWrite(const std::string& path, size_t size, int& osError)
+size_t AllowedWrite(const std::string& faultKey, size_t size, int& osError)
 {
-    FaultRegistry& faults = Faults();
     osError = 0;
-    if (!faults.any)
-        return size;
-    std::lock_guard lock(faults.mutex);
-    const auto it = faults.writeFaults.find(faults.Key(path));
-    if (it == faults.writeFaults.end())
-        return size;
-    WriteFault& fault = it->second;
-    if (fault.allowed >= size) {
-        fault.allowed -= size;
-        return size;
-    }
-    const size_t allowed = static_cast<size_t>(fault.allowed);
-    fault.allowed = 0;
-    osError = fault.osError;
-    return allowed;
+    FileFaultSeam* faults = installedFaults.load();
+    return faults ? faults->AllowedWrite(faultKey, size, osError) : size;
 }
-
-class AliasGuard {
-public:
-    AliasGuard(const std::string& alias, const std::string& path) : alias_(alias)
-    {
-        std::lock_guard lock(Faults().mutex);
-        Faults().aliases[alias_] = path;
-    }
-    ~AliasGuard()
-    {
-        std::lock_guard lock(Faults().mutex);
-        Faults().aliases.erase(alias_);
-    }
-    AliasGuard(const AliasGuard&) = delete;
-    AliasGuard& operator=(const AliasGuard&) = delete;
-
-private:
-    std::string alias_;
-};
 
 // ---------------------------------------------------------------------------
 // System calls that raise EInOutError.
 
-int OpenFile(const std::string& path, int flags, mode_t mode = 0666)
+// faultKey names the file the caller asked for, which a temporary file
+// written on its behalf answers to.
+int OpenFile(const std::string& path, int flags, const std::string& faultKey, mode_t mode = 0666)
 {
     if (path.empty())
         throw EInOutError(EINVAL);
-    if (const int error = TakeOpenFault(path))
+    if (const int error = OpenFault(faultKey))
         throw EInOutError(error);
     int fd;
     do
@@ -174,7 +107,7 @@ std::string FolderOf(const std::string& path)
 
 TextFileReader::TextFileReader(const std::string& path, LineEnds ends) : path_(path), ends_(ends)
 {
-    fd_ = OpenFile(path, O_RDONLY);
+    fd_ = OpenFile(path, O_RDONLY, path);
     buffer_.resize(kBufferSize);
 }
 
@@ -259,10 +192,10 @@ bool TextFileReader::ReadLine(std::string& line)
 TextFileWriter::TextFileWriter(const std::string& path, Mode mode) : path_(path)
 {
     if (mode == Mode::Create) {
-        fd_ = OpenFile(path, O_WRONLY | O_CREAT | O_TRUNC);
+        fd_ = OpenFile(path, O_WRONLY | O_CREAT | O_TRUNC, path);
         return;
     }
-    fd_ = OpenFile(path, O_RDWR);
+    fd_ = OpenFile(path, O_RDWR, path);
     try {
         struct stat info {};
         if (::fstat(fd_, &info) != 0)
@@ -388,16 +321,14 @@ void WriteLinesReplacing(const std::string& path, const std::vector<std::string>
     int fd = -1;
     for (int attempt = 0; fd < 0; ++attempt) {
         temporary = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-        AliasGuard alias(temporary, path);
         try {
-            fd = OpenFile(temporary, O_WRONLY | O_CREAT | O_EXCL);
+            fd = OpenFile(temporary, O_WRONLY | O_CREAT | O_EXCL, path);
         } catch (const EInOutError& error) {
             if (error.ErrorCode() != EEXIST || attempt >= 100)
                 throw;
         }
     }
 
-    AliasGuard alias(temporary, path);
     try {
         if (keepMode && ::fchmod(fd, *keepMode) != 0)
             throw EInOutError(errno);
@@ -411,7 +342,7 @@ void WriteLinesReplacing(const std::string& path, const std::vector<std::string>
             text += "\r\n";
         }
         size_t written = 0;
-        WriteAll(fd, temporary, text.data(), text.size(), written);
+        WriteAll(fd, path, text.data(), text.size(), written);
         SyncFile(fd);
         const int error = CloseFile(fd);
         fd = -1;
@@ -434,33 +365,7 @@ void WriteLinesReplacing(const std::string& path, const std::vector<std::string>
     }
 }
 
-// ---------------------------------------------------------------------------
-
-namespace file_faults {
-
-void FailOpen(const std::string& path, int osError)
+void InstallFileFaultSeam(FileFaultSeam* seam)
 {
-    FaultRegistry& faults = Faults();
-    std::lock_guard lock(faults.mutex);
-    faults.openFaults[path] = osError;
-    faults.Update();
+    installedFaults.store(seam);
 }
-
-void FailWriteAfter(const std::string& path, std::uint64_t bytes, int osError)
-{
-    FaultRegistry& faults = Faults();
-    std::lock_guard lock(faults.mutex);
-    faults.writeFaults[path] = WriteFault{bytes, osError};
-    faults.Update();
-}
-
-void Clear()
-{
-    FaultRegistry& faults = Faults();
-    std::lock_guard lock(faults.mutex);
-    faults.openFaults.clear();
-    faults.writeFaults.clear();
-    faults.Update();
-}
-
-}  // namespace file_faults

@@ -66,10 +66,19 @@ private:
 // folder, which is flushed and renamed over the old one only when complete.
 void WriteLinesReplacing(const std::string& path, const std::vector<std::string>& lines);
 
-// Faults injected at the file layer, for tests: the next open of a path, or a
-// write past a number of bytes, fails with the given error number.
-namespace file_faults {
-void FailOpen(const std::string& path, int osError);
-void FailWriteAfter(const std::string& path, std::uint64_t bytes, int osError);
-void Clear();
-}  // namespace file_faults
+// The file layer asks an installed fault seam before every open and every
+// write; the program installs none. Tests install one to make an open or a
+// write fail (tests/support/file_faults.h). The path handed to the seam is the
+// file the caller named; for a whole-file rewrite, the file being replaced
+// rather than its temporary.
+class FileFaultSeam {
+public:
+    virtual ~FileFaultSeam() = default;
+    // The error number an open of the file must fail with, or 0.
+    virtual int OpenError(const std::string& path) = 0;
+    // How many of size bytes may go to the file; when fewer than size, the
+    // error number the write then fails with is stored in osError.
+    virtual size_t AllowedWrite(const std::string& path, size_t size, int& osError) = 0;
+};
+// Installs a seam (not owned); nullptr for none.
+void InstallFileFaultSeam(FileFaultSeam* seam);

@@ -7,9 +7,9 @@
 #include "food_database/progress_window_watcher.h"
 #include "main_window/PortionFormUnit.h"
 #include "main_window/unit1.h"
-#include "platform/recording_dialogs.h"
-#include "platform/text_file.h"
+#include "support/file_faults.h"
 #include "support/program_folder.h"
+#include "support/recording_dialogs.h"
 #include "ui_unit1.h"
 
 #include <QApplication>

@@ -1,8 +1,9 @@
 #pragma once
 // Shared by the food database tests: a temporary folder, files written byte
 // for byte, and a FoodList of the test's own lines in place of the real one.
-#include "food_database/EditFormUnit.h"
-#include "platform/text_file.h"
+#include "food_database/food_list.h"
+#include "platform/string_list.h"
+#include "support/file_faults.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

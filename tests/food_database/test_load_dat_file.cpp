@@ -2,9 +2,12 @@
 // counter values, the progress window and the hourglass, and a file that
 // cannot be read.
 #include "food_database/EditFormUnit.h"
+#include "food_database/portdat_reader.h"
 #include "food_list_fixture.h"
+#include "generated_food_file.h"
 #include "platform/errors.h"
 #include "progress_window_watcher.h"
+#include "support/file_faults.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -197,6 +200,43 @@ TEST_F(LoadDatFileTest, AFileThatCannotBeOpenedRaisesAfterCleaningUp)
     EXPECT_EQ(FoodLines(), SortedList({kAbiyuch, kCrackers}).Lines());
     EXPECT_EQ(AddedCount, 2);
     EXPECT_EQ(RejectedCount, 1);
+}
+
+// The window's reader takes the road of the fast reading, which must equal
+// the plain way (test_fast_read_equals_direct.cpp): the same counters and the
+// same FoodList, on the generated files of that test.
+TEST_F(LoadDatFileTest, GivesWhatThePlainWayGivesOnGeneratedFiles)
+{
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        generated_food_file::Generator generate(seed);
+        std::vector<std::string> heldLines;
+        for (int i = 0; i < 150 + 20 * static_cast<int>(seed); ++i)
+            heldLines.push_back(generate.Entry(generate.Name()));
+        heldLines.push_back("A held line without separators");
+        const TStringList held = SortedList(heldLines);
+        std::vector<std::string> fileLines;
+        std::string bytes;
+        for (int i = 0; i < 400; ++i) {
+            fileLines.push_back(generate.FileLine(held.Lines(), fileLines));
+            bytes += fileLines.back();
+            if (i < 399 || seed % 2)
+                bytes += generate.LineEnd();
+        }
+        const std::string path = Write("portdat.1", bytes);
+
+        delete EditFormUnit::FoodList;
+        EditFormUnit::FoodList = new TStringList(held);
+        AddedCount = 5;
+        RejectedCount = 6;
+        TEditForm::LoadDatFile(path);
+        int added = 5, rejected = 6;
+        TStringList expected = held;
+        LoadUserFoodFileDirect(path, expected, added, rejected);
+        EXPECT_EQ(AddedCount, added);
+        EXPECT_EQ(RejectedCount, rejected);
+        EXPECT_EQ(FoodLines(), expected.Lines());
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "food_list_fixture.h"
 #include "platform/errors.h"
 #include "progress_window_watcher.h"
+#include "support/file_faults.h"
 
 #include <QDir>
 #include <gtest/gtest.h>

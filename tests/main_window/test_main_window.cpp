@@ -2,8 +2,8 @@
 // Esc and Enter, moving the window by its title bar and free spots, and the
 // font choice of the three lists.
 #include "main_window/unit1.h"
-#include "platform/recording_dialogs.h"
 #include "support/program_folder.h"
+#include "support/recording_dialogs.h"
 #include "ui_unit1.h"
 
 #include <QAction>

@@ -28,9 +28,9 @@
 #include "main_window/unit1.h"
 #include "platform/codepage.h"
 #include "platform/error_handler.h"
-#include "platform/recording_dialogs.h"
-#include "platform/text_file.h"
+#include "support/file_faults.h"
 #include "support/program_folder.h"
+#include "support/recording_dialogs.h"
 
 namespace portion_window {
 

@@ -6,8 +6,8 @@
 #include "main_window/unit1.h"
 #include "platform/busy_cursor.h"
 #include "platform/codepage.h"
-#include "platform/recording_dialogs.h"
 #include "support/program_folder.h"
+#include "support/recording_dialogs.h"
 #include "ui_unit1.h"
 
 #include <QApplication>

@@ -1,4 +1,5 @@
 // The tally commands: clear, delete and save the chosen portions.
+#include "support/file_faults.h"
 #include "test_portion_window.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 
 #include "platform/busy_cursor.h"
 #include "platform/errors.h"
-#include "platform/recording_dialogs.h"
+#include "support/recording_dialogs.h"
 
 #include <QCursor>
 #include <QGuiApplication>

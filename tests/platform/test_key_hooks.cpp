@@ -4,7 +4,7 @@
 
 #include "platform/errors.h"
 #include "platform/form.h"
-#include "platform/recording_dialogs.h"
+#include "support/recording_dialogs.h"
 
 #include <QApplication>
 #include <QClipboard>

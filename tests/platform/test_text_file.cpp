@@ -18,6 +18,7 @@
 
 #include "platform/errors.h"
 #include "platform/text_file.h"
+#include "support/file_faults.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/recording_dialogs.h"
+#include "support/recording_dialogs.h"
 
 #include "platform/busy_cursor.h"
 

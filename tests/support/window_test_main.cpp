@@ -1,4 +1,4 @@
-// The main of every test program: an application object on the offscreen
+// The main of the window test programs: an application object on the offscreen
 // platform (unless a display is asked for), then GoogleTest.
 #include <QApplication>
 #include <gtest/gtest.h>

@@ -1,0 +1,19 @@
+#pragma once
+// The food list and its counters: what the program holds of the built-in
+// table and the user food file. Needs no window; the food editor's module
+// (EditFormUnit.h) fills them.
+#include "platform/string_list.h"
+
+#include <string>
+
+namespace EditFormUnit {
+// Every food entry in memory, built-in and user entries alike, sorted.
+extern TStringList* FoodList;
+// Lines accepted by the line check; -1 for an empty file, -255 when the file
+// was not found when its size was taken.
+extern int AddedCount;
+extern int RejectedCount;
+// The editor's copy of the folder that holds portdat.1.
+extern std::string ProgramFolder;
+extern int EntryNumber;
+}  // namespace EditFormUnit

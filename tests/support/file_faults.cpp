@@ -1,0 +1,85 @@
+#include "support/file_faults.h"
+
+#include "platform/text_file.h"
+
+#include <map>
+#include <mutex>
+
+namespace {
+
+struct WriteFault {
+    std::uint64_t allowed;  // bytes still let through
+    int osError;
+};
+
+class FaultRegistry : public FileFaultSeam {
+public:
+    int OpenError(const std::string& path) override
+    {
+        std::lock_guard lock(mutex);
+        const auto it = openFaults.find(path);
+        if (it == openFaults.end())
+            return 0;
+        const int error = it->second;
+        openFaults.erase(it);  // an open fault fires once
+        return error;
+    }
+
+    size_t AllowedWrite(const std::string& path, size_t size, int& osError) override
+    {
+        std::lock_guard lock(mutex);
+        const auto it = writeFaults.find(path);
+        if (it == writeFaults.end())
+            return size;
+        WriteFault& fault = it->second;
+        if (fault.allowed >= size) {
+            fault.allowed -= size;
+            return size;
+        }
+        const size_t allowed = static_cast<size_t>(fault.allowed);
+        fault.allowed = 0;
+        osError = fault.osError;
+        return allowed;
+    }
+
+    std::mutex mutex;
+    std::map<std::string, int> openFaults;
+    std::map<std::string, WriteFault> writeFaults;
+};
+
+// Installed at the first use, for the rest of the test program.
+FaultRegistry& Faults()
+{
+    static FaultRegistry registry;
+    static const bool installed = (InstallFileFaultSeam(&registry), true);
+    (void)installed;
+    return registry;
+}
+
+}  // namespace
+
+namespace file_faults {
+
+void FailOpen(const std::string& path, int osError)
+{
+    FaultRegistry& faults = Faults();
+    std::lock_guard lock(faults.mutex);
+    faults.openFaults[path] = osError;
+}
+
+void FailWriteAfter(const std::string& path, std::uint64_t bytes, int osError)
+{
+    FaultRegistry& faults = Faults();
+    std::lock_guard lock(faults.mutex);
+    faults.writeFaults[path] = WriteFault{bytes, osError};
+}
+
+void Clear()
+{
+    FaultRegistry& faults = Faults();
+    std::lock_guard lock(faults.mutex);
+    faults.openFaults.clear();
+    faults.writeFaults.clear();
+}
+
+}  // namespace file_faults
