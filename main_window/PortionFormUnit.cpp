@@ -95,6 +95,30 @@ TPortionForm::TPortionForm(QWidget* parent)
 
 TPortionForm::~TPortionForm() = default;
 
+std::optional<portion_arithmetic::Portion>
+TPortionForm::ShowPortion(const portion_arithmetic::Portion& listed)
+{
+    namespace pa = portion_arithmetic;
+    PortionFormUnit::SetSharedPortion(listed);
+    const std::vector<std::string> lines = pa::PortionLines(listed);
+    ui_->CalorieLabel->setText(QString::number(listed.calories));
+    ui_->Memo->clear();
+    for (size_t i = 0; i < 3; ++i)
+        ui_->Memo->appendPlainText(AnsiToQString(lines[i]));
+    ui_->GramEdit->setText(AnsiToQString(pa::GramsText(listed.grams)));
+    ui_->GramEdit->setEnabled(true);
+    ui_->Memo->appendPlainText(AnsiToQString(lines[3]));
+    ui_->AmountLabel->setText(AnsiToQString(pa::AmountText(listed)));
+    Checkone();
+
+    if (ShowModal() == kCancelled)
+        return std::nullopt;
+    // The dialog never writes the shared portion: it is still the listed one.
+    pa::Portion accepted = PortionFormUnit::SharedPortion();
+    pa::Rescale(accepted, QStringToAnsi(ui_->GramEdit->text()));
+    return accepted;
+}
+
 void TPortionForm::AcceptButtonClick()
 {
     SetModalResult(kAccepted);

@@ -4,6 +4,7 @@
 #include "platform/form.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace Ui {
@@ -30,6 +31,15 @@ public:
     explicit TPortionForm(QWidget* parent = nullptr);
     ~TPortionForm() override;
 
+    // What another window asks of the dialog: shows the listed portion (made
+    // the shared portion) with "x 1" checked and waits until the user accepts
+    // or cancels. Gives back the accepted portion, rescaled to the weight in
+    // the gram box, or nothing when cancelled. Raises the errors of the
+    // rescale.
+    std::optional<portion_arithmetic::Portion>
+    ShowPortion(const portion_arithmetic::Portion& listed);
+
+    // The dialog's controls, for its own tests.
     Ui::TPortionForm* ui() const { return ui_.get(); }
 
     // Leaves "x 1" as the only checked box with "Accept" enabled.

@@ -70,6 +70,10 @@ public:
     void ClearButtonClick();
     void DeleteButtonClick();
     void SaveButtonClick();
+    // The running total of the chosen portions, kept here and shown in
+    // CalorieLabel.
+    int TotalCalories() const { return totalCalories_; }
+    void ShowTotal(int total);
 
 protected:
     void FormClose(TCloseAction& action) override;
@@ -90,6 +94,7 @@ private:
     std::unique_ptr<FontChoice> fontDialogFont_;
     // The save dialog's file name: the path last used for the calorie list.
     std::string saveDialogFileName_;
+    int totalCalories_ = 0;
     bool enterPressedInEdit_ = false;
     bool followingMouse_ = false;
     QPoint followOffset_;

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "main_window/portion_arithmetic.h"
+#include "main_window/tally_file.h"
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
 #include "platform/error_handler.h"
-#include "platform/numbers.h"
 #include "platform/text_file.h"
 #include "ui_unit1.h"
 
@@ -35,7 +35,13 @@ void TForm1::ClearButtonClick()
 {
     ui_->ResultMemo->clear();
     ui_->SelectedListView->clear();
-    ui_->CalorieLabel->setText("0");
+    ShowTotal(0);
+}
+
+void TForm1::ShowTotal(int total)
+{
+    totalCalories_ = total;
+    ui_->CalorieLabel->setText(QString::number(total));
 }
 
 void TForm1::DeleteButtonClick()
@@ -51,10 +57,8 @@ void TForm1::DeleteButtonClick()
             continue;
         }
         const int calories = portion_arithmetic::LineCalories(QStringToAnsi(item->text(0)));
-        const int total =
-            portion_arithmetic::ChangedTotal(StrToInt(QStringToAnsi(ui_->CalorieLabel->text())),
-                                             -static_cast<std::int64_t>(calories));
-        ui_->CalorieLabel->setText(QString::number(total));
+        ShowTotal(
+            portion_arithmetic::ChangedTotal(totalCalories_, -static_cast<std::int64_t>(calories)));
         delete item;  // the index now names the item that followed
     }
 }
@@ -88,13 +92,11 @@ void TForm1::SaveButtonClick()
         !Dialogs::Current().Confirm(path + " already exists.\nDo you want to replace it?"))
         return;
 
-    std::vector<std::string> lines;
-    lines.reserve(static_cast<size_t>(list->topLevelItemCount()) + 2);
-    lines.push_back("Total Calories : " + QStringToAnsi(ui_->CalorieLabel->text()));
-    lines.emplace_back();
+    std::vector<std::string> chosenLines;
+    chosenLines.reserve(static_cast<size_t>(list->topLevelItemCount()));
     for (int i = 0; i < list->topLevelItemCount(); ++i)
-        lines.push_back(QStringToAnsi(list->topLevelItem(i)->text(0)));
+        chosenLines.push_back(QStringToAnsi(list->topLevelItem(i)->text(0)));
     // Written to a temporary file that replaces the old one only when
     // complete, so a failed save leaves the old file whole.
-    WriteLinesReplacing(path, lines);
+    WriteLinesReplacing(path, TallyFileLines(totalCalories_, chosenLines));
 }

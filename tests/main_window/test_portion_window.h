@@ -106,7 +106,14 @@ public:
             lines.push_back(QStringToAnsi(list->topLevelItem(i)->text(0)));
         return lines;
     }
-    std::string TotalText() const { return Total()->text().toStdString(); }
+    // The total shown; the total the window keeps must be the same.
+    std::string TotalText() const
+    {
+        const std::string shown = Total()->text().toStdString();
+        EXPECT_EQ(shown, std::to_string(window->TotalCalories()))
+            << "the total kept differs from the total shown";
+        return shown;
+    }
 
     // Puts the entries into the food list (where missing) and lists them as
     // the results, in the given order.

@@ -37,12 +37,12 @@ public:
     }
 
     // Lines put straight into the list, with their total.
-    void SetLines(const std::vector<std::string>& lines, const char* total)
+    void SetLines(const std::vector<std::string>& lines, int total)
     {
         SelectedListView()->clear();
         for (const std::string& line : lines)
             new QTreeWidgetItem(SelectedListView(), QStringList{AnsiToQString(line)});
-        Total()->setText(total);
+        window->ShowTotal(total);
     }
 
     std::string Path(const std::string& name) const { return (folder.Path() / name).string(); }
@@ -106,7 +106,7 @@ TEST_F(Tally, DeleteSelectedLines)
         {"last two", {1, 2}, {three[0]}, "79"},
     };
     for (const Case& c : cases) {
-        SetLines(three, "154");
+        SetLines(three, 154);
         for (int row : c.selected)
             SelectedListView()->topLevelItem(row)->setSelected(true);
         QTest::mouseClick(Button("DeleteButton"), Qt::LeftButton);
@@ -115,7 +115,7 @@ TEST_F(Tally, DeleteSelectedLines)
     }
 
     // An empty list: nothing happens.
-    SetLines({}, "0");
+    SetLines({}, 0);
     QTest::mouseClick(Button("DeleteButton"), Qt::LeftButton);
     EXPECT_EQ(TotalText(), "0");
     EXPECT_TRUE(dialogs.shown.empty());
@@ -160,7 +160,7 @@ TEST_F(Tally, SaveWritesTheTotalAndTheLines)
     EXPECT_EQ(dialogs.shown.size(), 2u);
 
     // One line: exactly three lines in the file.
-    SetLines({"79, Abiyuch, raw, 0.5 cup, 114 Grams"}, "79");
+    SetLines({"79, Abiyuch, raw, 0.5 cup, 114 Grams"}, 79);
     Save(Path("one.txt"));
     EXPECT_EQ(ReadBytes(Path("one.txt")),
               "Total Calories : 79\r\n\r\n79, Abiyuch, raw, 0.5 cup, 114 Grams\r\n");
@@ -178,7 +178,7 @@ TEST_F(Tally, TxtAppendedOnlyToAPathWithoutAPoint)
         {Path("diet.log"), Path("diet.log")},
         {Path("my.folder/diet"), Path("my.folder/diet")},
     };
-    SetLines({"79, Abiyuch, raw, 0.5 cup, 114 Grams"}, "79");
+    SetLines({"79, Abiyuch, raw, 0.5 cup, 114 Grams"}, 79);
     for (const Case& c : cases) {
         Save(c.chosen);
         EXPECT_TRUE(std::filesystem::is_regular_file(c.written)) << c.chosen;
@@ -190,7 +190,7 @@ TEST_F(Tally, TxtAppendedOnlyToAPathWithoutAPoint)
 
 TEST_F(Tally, SecondSaveOffersTheFirstName)
 {
-    SetLines({"79, Abiyuch, raw, 0.5 cup, 114 Grams"}, "79");
+    SetLines({"79, Abiyuch, raw, 0.5 cup, 114 Grams"}, 79);
     Save(Path("diet"));
     Save(Path("other.txt"));
     Save(Path("third"));
@@ -202,7 +202,7 @@ TEST_F(Tally, SecondSaveOffersTheFirstName)
 
 TEST_F(Tally, AppendedNameOfAnExistingFileIsReplacedOnlyWhenConfirmed)
 {
-    SetLines({"79, Abiyuch, raw, 0.5 cup, 114 Grams"}, "79");
+    SetLines({"79, Abiyuch, raw, 0.5 cup, 114 Grams"}, 79);
     WriteBytes(Path("diet.txt"), "keep me\r\n");
 
     dialogs.confirmAnswers.push_back(false);
