@@ -14,6 +14,7 @@
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -242,6 +243,36 @@ TEST_F(FileDialogs, OpenOffersTheNameAndReturnsTheChosenPath)
     EXPECT_EQ(title, QStringLiteral("Locate the file to import"));
     EXPECT_EQ(filters, QStringList{QStringLiteral("Text files (*.txt)")});
     EXPECT_EQ(selected, QStringList{folder.filePath(QStringLiteral("food.txt"))});
+}
+
+TEST_F(FileDialogs, PatternsMatchNamesWhateverTheirCase)
+{
+    for (const char* name : {"PORTDAT.1", "portdat.2", "PortDat.txt", "other.1"}) {
+        QFile file(folder.filePath(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    FileDialogRequest request;
+    request.filter = "PORTDAT.1|portdat.*";
+    request.fileName = Path("PORTDAT");
+    request.fileMustExist = true;
+    QStringList listed;
+    WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+        auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
+        const auto names = [view] {
+            QStringList names;
+            QAbstractItemModel* model = view->model();
+            for (int row = 0; row < model->rowCount(view->rootIndex()); ++row)
+                names << model->index(row, 0, view->rootIndex()).data().toString();
+            names.sort();
+            return names;
+        };
+        if (view != nullptr)
+            static_cast<void>(QTest::qWaitFor([&] { return names().size() >= 3; }, 5000));
+        listed = view != nullptr ? names() : QStringList();
+        dialog->reject();
+    });
+    QtDialogs().OpenFile(request);
+    EXPECT_EQ(listed.join(QLatin1Char(',')).toStdString(), "PORTDAT.1,PortDat.txt,portdat.2");
 }
 
 TEST_F(FileDialogs, CancelGivesNothing)
