@@ -38,6 +38,13 @@ size_t AllowedWrite(const std::string& faultKey, size_t size, int& osError)
     return faults ? faults->AllowedWrite(faultKey, size, osError) : size;
 }
 
+// The error an injected fault makes a writer's close report, or 0.
+int CloseFault(const std::string& faultKey)
+{
+    FileFaultSeam* faults = installedFaults.load();
+    return faults ? faults->CloseError(faultKey) : 0;
+}
+
 // ---------------------------------------------------------------------------
 // System calls that raise EInOutError.
 
@@ -290,8 +297,10 @@ void TextFileWriter::Close()
         pending_.clear();
         throw;
     }
-    const int error = CloseFile(fd_);
+    int error = CloseFile(fd_);
     fd_ = -1;
+    if (error == 0)
+        error = CloseFault(path_);
     if (error != 0)
         throw EInOutError(error);
 }

@@ -66,11 +66,11 @@ private:
 // folder, which is flushed and renamed over the old one only when complete.
 void WriteLinesReplacing(const std::string& path, const std::vector<std::string>& lines);
 
-// The file layer asks an installed fault seam before every open and every
-// write; the program installs none. Tests install one to make an open or a
-// write fail (tests/support/file_faults.h). The path handed to the seam is the
-// file the caller named; for a whole-file rewrite, the file being replaced
-// rather than its temporary.
+// The file layer asks an installed fault seam before every open, every write
+// and every close of a writer; the program installs none. Tests install one to
+// make an open, a write or a close fail (tests/support/file_faults.h). The path
+// handed to the seam is the file the caller named; for a whole-file rewrite,
+// the file being replaced rather than its temporary.
 class FileFaultSeam {
 public:
     virtual ~FileFaultSeam() = default;
@@ -79,6 +79,13 @@ public:
     // How many of size bytes may go to the file; when fewer than size, the
     // error number the write then fails with is stored in osError.
     virtual size_t AllowedWrite(const std::string& path, size_t size, int& osError) = 0;
+    // The error number a writer's close of the file must report once its
+    // data went out and its descriptor was released, or 0.
+    virtual int CloseError(const std::string& path)
+    {
+        (void)path;
+        return 0;
+    }
 };
 // Installs a seam (not owned); nullptr for none.
 void InstallFileFaultSeam(FileFaultSeam* seam);

@@ -245,6 +245,19 @@ TEST_F(TextFileTest, FullDiskStopsTheWriteAndRaisesOnClose)
     EXPECT_EQ(Bytes(path), "first\r\ns");  // what got out stays
 }
 
+TEST_F(TextFileTest, InjectedCloseFaultRaisesAfterTheDataWentOut)
+{
+    const std::string path = Put("data.txt", "");
+    file_faults::FailClose(path, EIO);
+    TextFileWriter writer(path, TextFileWriter::Mode::Append);
+    writer.WriteLine("line");
+    EXPECT_EQ(ErrorText([&] { writer.Close(); }), "I/O error 5");
+    EXPECT_EQ(Bytes(path), "line\r\n");
+    // It fires once.
+    TextFileWriter again(path, TextFileWriter::Mode::Append);
+    EXPECT_EQ(ErrorText([&] { again.Close(); }), "no error");
+}
+
 TEST_F(TextFileTest, FlushRaisesTheWriteError)
 {
     const std::string path = Put("data.txt", "");

@@ -42,8 +42,20 @@ public:
         return allowed;
     }
 
+    int CloseError(const std::string& path) override
+    {
+        std::lock_guard lock(mutex);
+        const auto it = closeFaults.find(path);
+        if (it == closeFaults.end())
+            return 0;
+        const int error = it->second;
+        closeFaults.erase(it);  // a close fault fires once
+        return error;
+    }
+
     std::mutex mutex;
     std::map<std::string, int> openFaults;
+    std::map<std::string, int> closeFaults;
     std::map<std::string, WriteFault> writeFaults;
 };
 
@@ -74,11 +86,19 @@ void FailWriteAfter(const std::string& path, std::uint64_t bytes, int osError)
     faults.writeFaults[path] = WriteFault{bytes, osError};
 }
 
+void FailClose(const std::string& path, int osError)
+{
+    FaultRegistry& faults = Faults();
+    std::lock_guard lock(faults.mutex);
+    faults.closeFaults[path] = osError;
+}
+
 void Clear()
 {
     FaultRegistry& faults = Faults();
     std::lock_guard lock(faults.mutex);
     faults.openFaults.clear();
+    faults.closeFaults.clear();
     faults.writeFaults.clear();
 }
 
