@@ -28,7 +28,11 @@ void TEditForm::LoadPortDat()
         FoodList->Add(Unit2::BuiltInFoodTableRow(row));
         Unit2::EmptyBuiltInFoodTableRow(row);
     }
-    const std::string portDat = ProgramFolder + "/portdat.1";
+    // Without a folder there is no portdat.1 to read; start-up has already
+    // shown why.
+    if (ProgramFolder.empty())
+        return;
+    const std::string portDat = PortDatFileName();
     std::error_code error;
     if (std::filesystem::is_regular_file(portDat, error))
         LoadDatFile(portDat);

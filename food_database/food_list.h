@@ -16,4 +16,9 @@ extern int RejectedCount;
 // The editor's copy of the folder that holds portdat.1.
 extern std::string ProgramFolder;
 extern int EntryNumber;
+
+// The full name of portdat.1 in ProgramFolder. Raises "File not found" while
+// there is no folder (the system reported none at start-up), so that nothing
+// outside the program's folder is ever read or written in its place.
+std::string PortDatFileName();
 }  // namespace EditFormUnit

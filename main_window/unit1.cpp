@@ -5,6 +5,7 @@
 #include "main_window/unit1.h"
 
 #include "food_database/EditFormUnit.h"
+#include "platform/current_folder.h"
 #include "platform/dialogs.h"
 #include "platform/error_handler.h"
 #include "ui_unit1.h"
@@ -19,8 +20,6 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QWindow>
-
-#include <filesystem>
 
 // The pictures of the window live in their own resource file, compiled into
 // the core library; Q_INIT_RESOURCE must stand outside any namespace.
@@ -96,7 +95,7 @@ TForm1::TForm1(QWidget* parent)
     ConnectSelection();
     ConnectTally();
 
-    Guarded([this] { FormCreate(); });
+    FormCreate();
 }
 
 TForm1::~TForm1()
@@ -143,9 +142,33 @@ void TForm1::ConnectFrame()
 
 void TForm1::FormCreate()
 {
-    // 1. The folder that holds portdat.1 for the whole run.
-    unit1::ProgramFolder = std::filesystem::current_path().string();
+    // Each step runs through its own guard: an error in one is shown and the
+    // others still run, so the window, the food list and the work lists are
+    // always made.
 
+    // 1. The folder that holds portdat.1 for the whole run. When the system
+    // reports none, the folder stays empty and portdat.1 is not used.
+    unit1::ProgramFolder.clear();
+    Guarded([] { unit1::ProgramFolder = CurrentFolder(); });
+
+    Guarded([this] { SetStartShape(); });
+
+    // 6. and 7. The food database reads its own copy of the folder. An error
+    // while portdat.1 is read is shown and start-up goes on.
+    EditFormUnit::ProgramFolder = unit1::ProgramFolder;
+    Guarded([] { TEditForm::LoadPortDat(); });
+
+    // 8. The search's work lists.
+    delete unit1::SearchTerms;
+    unit1::SearchTerms = new TStringList;
+    delete unit1::CandidateList;
+    unit1::CandidateList = new TStringList;
+    delete unit1::MinusWords;
+    unit1::MinusWords = new TStringList;
+}
+
+void TForm1::SetStartShape()
+{
     // 2. and 3. A fixed border at 474 high and the screen's width less 20.
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect screenRect = screen != nullptr ? screen->geometry() : QRect(0, 0, 640, 480);
@@ -161,19 +184,6 @@ void TForm1::FormCreate()
 
     // 5. The rounded outline, set once from the client size.
     setMask(RoundedRegion(width(), height(), CornerEllipse, CornerEllipse));
-
-    // 6. and 7. The food database reads its own copy of the folder. An error
-    // while portdat.1 is read is shown and start-up goes on.
-    EditFormUnit::ProgramFolder = unit1::ProgramFolder;
-    Guarded([] { TEditForm::LoadPortDat(); });
-
-    // 8. The search's work lists.
-    delete unit1::SearchTerms;
-    unit1::SearchTerms = new TStringList;
-    delete unit1::CandidateList;
-    unit1::CandidateList = new TStringList;
-    delete unit1::MinusWords;
-    unit1::MinusWords = new TStringList;
 }
 
 void TForm1::Button1Click()

@@ -87,6 +87,8 @@ private:
     void ConnectSearch();
     void ConnectSelection();
     void ConnectTally();
+    // Steps 2 to 5 of the creation: size, border, caption and outline.
+    void SetStartShape();
     void StartMove(QMouseEvent* event);
 
     std::unique_ptr<Ui::TForm1> ui_;

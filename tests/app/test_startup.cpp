@@ -6,7 +6,9 @@
 #include "food_database/Unit2.h"
 #include "food_database/progress_window_watcher.h"
 #include "main_window/PortionFormUnit.h"
+#include "main_window/search_results_model.h"
 #include "main_window/unit1.h"
+#include "platform/errors.h"
 #include "support/file_faults.h"
 #include "support/program_folder.h"
 #include "support/recording_dialogs.h"
@@ -141,6 +143,43 @@ TEST_F(StartUpTest, UnreadablePortDatShowsOneErrorAndStartUpGoesOn)
     EXPECT_NE(unit1::SearchTerms, nullptr);
     EXPECT_NE(unit1::CandidateList, nullptr);
     EXPECT_NE(unit1::MinusWords, nullptr);
+}
+
+TEST_F(StartUpTest, AFolderRemovedAfterItWasEnteredShowsOneErrorAndStartUpGoesOn)
+{
+    // The shell entered the folder, then it was removed; a portdat.1 in the
+    // folder above must not be taken in its place.
+    WritePortDat("Zzfood one*1*cup*100*50\r\n");
+    const std::filesystem::path gone = folder.Path() / "gone";
+    std::filesystem::create_directory(gone);
+    std::filesystem::current_path(gone);
+    std::filesystem::remove(gone);
+
+    CreateProgramWindows();
+
+    EXPECT_EQ(dialogs.Errors(), std::vector<std::string>{"File not found."});
+    ASSERT_NE(Form1, nullptr);
+    EXPECT_TRUE(Form1->isVisible());
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(Form1->size(), QSize(screen.width() - 20, 474 - 19));
+    EXPECT_FALSE(Form1->mask().isEmpty());
+    ASSERT_NE(EditFormUnit::FoodList, nullptr);
+    EXPECT_EQ(EditFormUnit::FoodList->Count(), BuiltInEntries);
+    EXPECT_NE(unit1::SearchTerms, nullptr);
+    EXPECT_NE(unit1::CandidateList, nullptr);
+    EXPECT_NE(unit1::MinusWords, nullptr);
+
+    // The search works; portdat.1 has no place, and naming it is a file error.
+    Form1->ui()->Edit->setText(QStringLiteral("egg"));
+    QTest::mouseClick(Form1->ui()->SearchButton, Qt::LeftButton);
+    EXPECT_GT(Form1->SearchResults()->rowCount(), 0);
+    EXPECT_EQ(dialogs.Errors().size(), 1u);
+    try {
+        EditFormUnit::PortDatFileName();
+        ADD_FAILURE() << "portdat.1 was given a place";
+    } catch (const EInOutError& error) {
+        EXPECT_EQ(error.Message(), "File not found");
+    }
 }
 
 TEST_F(StartUpTest, MainWindowIsCaptionlessRoundedFixedAndCentred)
