@@ -45,6 +45,13 @@ int CloseFault(const std::string& faultKey)
     return faults ? faults->CloseError(faultKey) : 0;
 }
 
+// The error an injected fault makes the rename of a rewrite fail with, or 0.
+int RenameFault(const std::string& faultKey)
+{
+    FileFaultSeam* faults = installedFaults.load();
+    return faults ? faults->RenameError(faultKey) : 0;
+}
+
 // ---------------------------------------------------------------------------
 // System calls that raise EInOutError.
 
@@ -357,6 +364,8 @@ void WriteLinesReplacing(const std::string& path, const std::vector<std::string>
         fd = -1;
         if (error != 0)
             throw EInOutError(error);
+        if (const int injected = RenameFault(path))
+            throw EInOutError(injected);
         if (::rename(temporary.c_str(), path.c_str()) != 0)
             throw EInOutError(errno);
     } catch (...) {

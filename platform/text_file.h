@@ -66,11 +66,11 @@ private:
 // folder, which is flushed and renamed over the old one only when complete.
 void WriteLinesReplacing(const std::string& path, const std::vector<std::string>& lines);
 
-// The file layer asks an installed fault seam before every open, every write
-// and every close of a writer; the program installs none. Tests install one to
-// make an open, a write or a close fail (tests/support/file_faults.h). The path
-// handed to the seam is the file the caller named; for a whole-file rewrite,
-// the file being replaced rather than its temporary.
+// The file layer asks an installed fault seam before every open, every write,
+// every close of a writer and every rename of a whole-file rewrite; the program installs none.
+// Tests install one to make an open, a write or a close fail (tests/support/file_faults.h). The
+// path handed to the seam is the file the caller named; for a whole-file rewrite, the file being
+// replaced rather than its temporary.
 class FileFaultSeam {
 public:
     virtual ~FileFaultSeam() = default;
@@ -82,6 +82,13 @@ public:
     // The error number a writer's close of the file must report once its
     // data went out and its descriptor was released, or 0.
     virtual int CloseError(const std::string& path)
+    {
+        (void)path;
+        return 0;
+    }
+    // The error number the rename of a whole-file rewrite over the file must
+    // fail with, or 0.
+    virtual int RenameError(const std::string& path)
     {
         (void)path;
         return 0;

@@ -339,6 +339,8 @@ TEST_F(TextFileTest, FailedReplacingLeavesTheOldFileAndNoTemporaryFile)
          "I/O error 5"},
         {"temporary file not created",
          [](const std::string& p) { file_faults::FailOpen(p, EACCES); }, "File access denied"},
+        {"rename refused once the temporary file is complete",
+         [](const std::string& p) { file_faults::FailRename(p, EIO); }, "I/O error 5"},
     };
     for (const Case& c : cases) {
         const std::string path = Put("portdat.1", old);

@@ -53,8 +53,20 @@ public:
         return error;
     }
 
+    int RenameError(const std::string& path) override
+    {
+        std::lock_guard lock(mutex);
+        const auto it = renameFaults.find(path);
+        if (it == renameFaults.end())
+            return 0;
+        const int error = it->second;
+        renameFaults.erase(it);  // a rename fault fires once
+        return error;
+    }
+
     std::mutex mutex;
     std::map<std::string, int> openFaults;
+    std::map<std::string, int> renameFaults;
     std::map<std::string, int> closeFaults;
     std::map<std::string, WriteFault> writeFaults;
 };
@@ -93,12 +105,20 @@ void FailClose(const std::string& path, int osError)
     faults.closeFaults[path] = osError;
 }
 
+void FailRename(const std::string& path, int osError)
+{
+    FaultRegistry& faults = Faults();
+    std::lock_guard lock(faults.mutex);
+    faults.renameFaults[path] = osError;
+}
+
 void Clear()
 {
     FaultRegistry& faults = Faults();
     std::lock_guard lock(faults.mutex);
     faults.openFaults.clear();
     faults.closeFaults.clear();
+    faults.renameFaults.clear();
     faults.writeFaults.clear();
 }
 

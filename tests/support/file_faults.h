@@ -1,7 +1,7 @@
 #pragma once
 // Faults injected at the file layer, for tests: the next open of a path, a
-// write past a number of bytes, or the next close of a writer of the path
-// fails with the given error number. A temporary
+// write past a number of bytes, the next close of a writer of the path, or the
+// next rename of a rewrite over the path fails with the given error number. A temporary
 // file written on behalf of a path answers to that path's faults.
 #include <cstdint>
 #include <string>
@@ -11,5 +11,8 @@ void FailOpen(const std::string& path, int osError);
 void FailWriteAfter(const std::string& path, std::uint64_t bytes, int osError);
 // The close reports the error after the data went out, as a failing close does.
 void FailClose(const std::string& path, int osError);
+// The next whole-file rewrite of the path fails at its rename, once its
+// temporary file is complete.
+void FailRename(const std::string& path, int osError);
 void Clear();
 }  // namespace file_faults
