@@ -169,16 +169,15 @@ void SortCandidateLines(std::vector<std::string>& lines)
 
 FoodSearch::FoodSearch(TStringList& searchTerms, TStringList& candidateList,
                        TStringList& minusWords, const TStringList& foodList, bool everyWord,
-                       MessageSink showMessage, SearchMethod method)
+                       SearchFrontEnd* frontEnd, SearchMethod method)
     : searchTerms_(searchTerms), candidateList_(candidateList), minusWords_(minusWords),
-      foodList_(foodList), everyWord_(everyWord), showMessage_(std::move(showMessage)),
-      method_(method)
+      foodList_(foodList), everyWord_(everyWord), frontEnd_(frontEnd), method_(method)
 {}
 
 void FoodSearch::ShowMessage(const std::string& text)
 {
-    if (showMessage_)
-        showMessage_(text);
+    if (frontEnd_)
+        frontEnd_->ShowMessage(text);
 }
 
 std::string_view FoodSearch::LowerNameAt(int position)
@@ -186,44 +185,32 @@ std::string_view FoodSearch::LowerNameAt(int position)
     return LowerAZInto(NameOf(foodList_[position]), nameBuffer_);
 }
 
-SearchOutcome FoodSearch::DoSearch(std::string_view text, const SearchFrontEnd& frontEnd)
+SearchOutcome FoodSearch::DoSearch(std::string_view text)
 {
     SearchOutcome outcome;
     if (text.empty()) {
         outcome.result = SearchResult::EmptyBox;
-        outcome.message = kEmptyBoxMessage;
-        ShowMessage(outcome.message);
+        ShowMessage(kEmptyBoxMessage);
         return outcome;
     }
-    if (frontEnd.startBusy)
-        frontEnd.startBusy();
+    if (frontEnd_)
+        frontEnd_->SearchBegins();
 
-    // Ends the search on every road from here: normal cursor, then the terms
-    // and minus words emptied.
+    // The terms and minus words are emptied on every road out of the search.
     struct EndOfSearch {
-        const SearchFrontEnd& frontEnd;
         TStringList& searchTerms;
         TStringList& minusWords;
         ~EndOfSearch()
         {
-            if (frontEnd.endBusy)
-                frontEnd.endBusy();
             searchTerms.Clear();
             minusWords.Clear();
         }
-    } endOfSearch{frontEnd, searchTerms_, minusWords_};
+    } endOfSearch{searchTerms_, minusWords_};
 
     DoSearchInit();
-    if (frontEnd.clearShownResults)
-        frontEnd.clearShownResults();
-
     std::string searchText(text);
     const bool parsed = parseSearchTerms(searchText);
-    if (searchText.size() != text.size()) {
-        outcome.writtenBack = searchText;
-        if (frontEnd.writeBackText)
-            frontEnd.writeBackText(searchText);
-    }
+    outcome.trailingBlanksCut = searchText.size() != text.size();
     if (!parsed) {
         outcome.result = SearchResult::BlanksOnly;
     } else if (!CheckForMinusWords()) {
@@ -231,31 +218,8 @@ SearchOutcome FoodSearch::DoSearch(std::string_view text, const SearchFrontEnd& 
     } else {
         outcome.result = method_ == SearchMethod::Fast ? RankInOneWalk() : RankStepByStep();
     }
-    switch (outcome.result) {
-    case SearchResult::BlanksOnly:
-        outcome.message = kBlanksOnlyMessage;
-        break;
-    case SearchResult::OnlyMinusWords:
-        outcome.message = kOnlyMinusWordsMessage;
-        break;
-    case SearchResult::NoEntries:
-        outcome.message = kNoEntriesMessage;
-        break;
-    case SearchResult::MinusWordsRemovedAll:
-        outcome.message = kMinusWordsRemovedAllMessage;
-        break;
-    case SearchResult::EveryWordRemovedAll:
-        outcome.message = kEveryWordRemovedAllMessage;
-        break;
-    case SearchResult::EmptyBox:
-    case SearchResult::Hits:
-        break;
-    }
-    if (outcome.result == SearchResult::Hits) {
+    if (outcome.result == SearchResult::Hits)
         outcome.positions = PositionsOf(candidateList_);
-        if (frontEnd.showHits)
-            frontEnd.showHits(outcome.positions);
-    }
     return outcome;
 }
 

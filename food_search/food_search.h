@@ -15,7 +15,6 @@
 #include "platform/string_list.h"
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -83,40 +82,37 @@ enum class SearchResult {
 
 struct SearchOutcome {
     SearchResult result = SearchResult::EmptyBox;
-    // The message shown, empty for hits.
-    std::string message;
-    // The text written back into the search box (it ended in a blank).
-    std::optional<std::string> writtenBack;
-    // The ranked FoodPositions (hits only).
+    // The search text ended in blanks, which were cut before the search: the
+    // window cuts them from its box too.
+    bool trailingBlanksCut = false;
+    // The ranked FoodPositions of the hits (CandidateList holds their lines),
+    // for the window to list.
     std::vector<int> positions;
 };
 
-// What a search asks of the window around it. Every hook may be left empty.
-struct SearchFrontEnd {
-    // From here on the busy cursor is shown (runs after the empty-box test).
-    std::function<void()> startBusy;
-    // The results and the result text shown so far are to be emptied.
-    std::function<void()> clearShownResults;
-    // The search text without its trailing blanks, to put back in the box.
-    std::function<void(const std::string& text)> writeBackText;
-    // The ranked FoodPositions of the hits (CandidateList holds their lines):
-    // list them.
-    std::function<void(const std::vector<int>& positions)> showHits;
-    // The search ends: back to the normal cursor.
-    std::function<void()> endBusy;
+// The window around a search: the one way by which the search tells it
+// something while it runs. What it found comes back in its SearchOutcome.
+class SearchFrontEnd {
+public:
+    virtual ~SearchFrontEnd() = default;
+    // The search has begun (the text was not empty): the busy cursor is to be
+    // shown until the window has listed the outcome, and the results and the
+    // result text shown so far are to be emptied.
+    virtual void SearchBegins() = 0;
+    // Shows a message and returns when the user has closed it.
+    virtual void ShowMessage(const std::string& text) = 0;
 };
-
-// Shows a message and returns when the user has closed it.
-using MessageSink = std::function<void(const std::string& text)>;
 
 class FoodSearch {
 public:
+    // The front end (not owned) may be nullptr: nothing is shown then.
     FoodSearch(TStringList& searchTerms, TStringList& candidateList, TStringList& minusWords,
-               const TStringList& foodList, bool everyWord, MessageSink showMessage,
+               const TStringList& foodList, bool everyWord, SearchFrontEnd* frontEnd,
                SearchMethod method = SearchMethod::Fast);
 
-    // One whole search of the given search text (code page 1252).
-    SearchOutcome DoSearch(std::string_view text, const SearchFrontEnd& frontEnd = {});
+    // One whole search of the given search text (code page 1252). Ends with
+    // SearchTerms and MinusWords empty, on every road.
+    SearchOutcome DoSearch(std::string_view text);
 
     // Empties the three work lists.
     void DoSearchInit();
@@ -169,7 +165,7 @@ private:
     TStringList& minusWords_;
     const TStringList& foodList_;
     bool everyWord_;
-    MessageSink showMessage_;
+    SearchFrontEnd* frontEnd_;
     SearchMethod method_;
     std::string nameBuffer_;
 };

@@ -53,12 +53,10 @@ public:
     void EditKeyUp(int key);
     void SearchButtonClick();
     void DoSearch();
-    void DoSearchInit();
-    bool parseSearchTerms();
-    bool CheckForMinusWords();
+    // Empties the result list and the result text (as a search begins).
+    void ClearShownResults();
     // Lists the ranked FoodPositions of a search.
     void DisplaySearchResultsOnListViewArray(std::vector<int> positions);
-    void Deletepointers();
     SearchResultsModel* SearchResults() const { return searchResults_; }
 
     // --- selection of a portion (unit1_selection.cpp)

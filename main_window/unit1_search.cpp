@@ -2,7 +2,7 @@
 // logic (food_search/) ranks the entries, the result list shows them.
 #include "main_window/unit1.h"
 
-#include "food_database/EditFormUnit.h"
+#include "food_database/food_list.h"
 #include "food_search/food_search.h"
 #include "main_window/search_results_model.h"
 #include "platform/busy_cursor.h"
@@ -51,16 +51,23 @@ private:
     bool& enterPressed_;
 };
 
-void ShowSearchMessage(const std::string& text)
-{
-    Dialogs::Current().ShowMessage(text);
-}
+// The window's side of one search: the busy cursor from the search's
+// beginning until the window has listed what it found.
+class SearchWindowFrontEnd : public food_search::SearchFrontEnd {
+public:
+    explicit SearchWindowFrontEnd(TForm1& window) : window_(window) {}
 
-food_search::FoodSearch SearchOverWorkLists(bool everyWord)
-{
-    return food_search::FoodSearch(*unit1::SearchTerms, *unit1::CandidateList, *unit1::MinusWords,
-                                   *EditFormUnit::FoodList, everyWord, ShowSearchMessage);
-}
+    void SearchBegins() override
+    {
+        busy_.emplace();
+        window_.ClearShownResults();
+    }
+    void ShowMessage(const std::string& text) override { Dialogs::Current().ShowMessage(text); }
+
+private:
+    TForm1& window_;
+    std::optional<BusyCursor> busy_;
+};
 
 // Writes the box's text back without its trailing blanks. Trimmed from the
 // box's own text, so characters that code page 1252 lacks stay as the user
@@ -114,49 +121,21 @@ void TForm1::SearchButtonClick()
 
 void TForm1::DoSearch()
 {
-    std::optional<BusyCursor> busy;
-    food_search::SearchFrontEnd frontEnd;
-    frontEnd.startBusy = [&busy] { busy.emplace(); };
-    frontEnd.clearShownResults = [this] { DoSearchInit(); };
-    frontEnd.writeBackText = [this](const std::string&) { CutTrailingBlanks(ui_->Edit); };
-    frontEnd.showHits = [this](const std::vector<int>& positions) {
-        DisplaySearchResultsOnListViewArray(positions);
-    };
-    frontEnd.endBusy = [&busy] {
-        if (busy)
-            busy->Restore();
-    };
-    SearchOverWorkLists(ui_->AndCheckBox->isChecked())
-        .DoSearch(QStringToAnsi(ui_->Edit->text()), frontEnd);
-}
-
-void TForm1::DoSearchInit()
-{
-    unit1::SearchTerms->Clear();
-    unit1::MinusWords->Clear();
-    unit1::CandidateList->Clear();
-    if (searchResults_->rowCount() > 0) {
-        Deletepointers();
-        searchResults_->Clear();
-    }
-    ui_->ResultMemo->clear();
-}
-
-// DoSearch runs these two steps inside the search logic; here they run on
-// their own over the search box and the work lists.
-bool TForm1::parseSearchTerms()
-{
-    std::string text = QStringToAnsi(ui_->Edit->text());
-    const size_t typed = text.size();
-    const bool parsed = SearchOverWorkLists(ui_->AndCheckBox->isChecked()).parseSearchTerms(text);
-    if (text.size() != typed)
+    SearchWindowFrontEnd frontEnd(*this);
+    const food_search::SearchOutcome outcome =
+        food_search::FoodSearch(*unit1::SearchTerms, *unit1::CandidateList, *unit1::MinusWords,
+                                *EditFormUnit::FoodList, ui_->AndCheckBox->isChecked(), &frontEnd)
+            .DoSearch(QStringToAnsi(ui_->Edit->text()));
+    if (outcome.trailingBlanksCut)
         CutTrailingBlanks(ui_->Edit);
-    return parsed;
+    if (outcome.result == food_search::SearchResult::Hits)
+        DisplaySearchResultsOnListViewArray(outcome.positions);
 }
 
-bool TForm1::CheckForMinusWords()
+void TForm1::ClearShownResults()
 {
-    return SearchOverWorkLists(ui_->AndCheckBox->isChecked()).CheckForMinusWords();
+    searchResults_->Clear();
+    ui_->ResultMemo->clear();
 }
 
 void TForm1::DisplaySearchResultsOnListViewArray(std::vector<int> positions)
@@ -166,10 +145,4 @@ void TForm1::DisplaySearchResultsOnListViewArray(std::vector<int> positions)
     // The view keeps its scroll position over a new set of rows: show the
     // most relevant hits, at the top.
     ui_->SearchListView->scrollToTop();
-}
-
-void TForm1::Deletepointers()
-{
-    // The rows keep their positions in the model itself, which frees them when
-    // the rows are removed; there is nothing to release row by row.
 }

@@ -43,8 +43,9 @@ inline std::vector<std::string> LinesOf(const TStringList& list)
     return list.Lines();
 }
 
-// One search over a food list with its own work lists.
-struct SearchRun {
+// One search over a food list with its own work lists, and a front end that
+// records what the search told it.
+struct SearchRun : food_search::SearchFrontEnd {
     TStringList searchTerms;
     TStringList candidateList;
     TStringList minusWords;
@@ -52,43 +53,37 @@ struct SearchRun {
     bool everyWord = true;
     food_search::SearchMethod method = food_search::SearchMethod::Fast;
 
-    // What the search asked of the window, in order: "busy", "clear",
-    // "message:<text>" ("message(busy):<text>" while busy), "writeback:<text>",
-    // "hits", "end".
+    // What the search told the window, in order: "begins", "message:<text>"
+    // ("message(busy):<text>" once the search has begun, under the window's
+    // busy cursor).
     std::vector<std::string> calls;
     bool busy = false;
 
     explicit SearchRun(const TStringList& foods) : foodList(foods) {}
 
-    food_search::FoodSearch Search()
+    void SearchBegins() override
     {
-        return food_search::FoodSearch(
-            searchTerms, candidateList, minusWords, foodList, everyWord,
-            [this](const std::string& text) {
-                calls.push_back((busy ? "message(busy):" : "message:") + text);
-            },
-            method);
+        busy = true;
+        calls.push_back("begins");
+    }
+    void ShowMessage(const std::string& text) override
+    {
+        calls.push_back((busy ? "message(busy):" : "message:") + text);
     }
 
+    food_search::FoodSearch Search()
+    {
+        return food_search::FoodSearch(searchTerms, candidateList, minusWords, foodList, everyWord,
+                                       this, method);
+    }
+
+    // A whole search; like the window, the busy cursor ends once the outcome
+    // is back.
     food_search::SearchOutcome Run(const std::string& text)
     {
-        food_search::SearchFrontEnd frontEnd;
-        frontEnd.startBusy = [this] {
-            busy = true;
-            calls.push_back("busy");
-        };
-        frontEnd.clearShownResults = [this] { calls.push_back("clear"); };
-        frontEnd.writeBackText = [this](const std::string& t) {
-            calls.push_back("writeback:" + t);
-        };
-        frontEnd.showHits = [this](const std::vector<int>&) {
-            calls.push_back(busy ? "hits" : "hits(not busy)");
-        };
-        frontEnd.endBusy = [this] {
-            busy = false;
-            calls.push_back("end");
-        };
-        return Search().DoSearch(text, frontEnd);
+        const food_search::SearchOutcome outcome = Search().DoSearch(text);
+        busy = false;
+        return outcome;
     }
 };
 

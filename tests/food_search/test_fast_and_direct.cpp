@@ -160,8 +160,7 @@ TEST(FastAndDirect, WholeSearchesGiveTheSameOutcome)
             const SearchOutcome fastOutcome = fast.Run(text);
             const SearchOutcome directOutcome = direct.Run(text);
             ASSERT_EQ(fastOutcome.result, directOutcome.result);
-            EXPECT_EQ(fastOutcome.message, directOutcome.message);
-            EXPECT_EQ(fastOutcome.writtenBack, directOutcome.writtenBack);
+            EXPECT_EQ(fastOutcome.trailingBlanksCut, directOutcome.trailingBlanksCut);
             ASSERT_EQ(fastOutcome.positions, directOutcome.positions);
             ASSERT_EQ(LinesOf(fast.candidateList), LinesOf(direct.candidateList));
             EXPECT_EQ(fast.calls, direct.calls);

@@ -1,5 +1,5 @@
-// Every way a search can end: its message, shown while the search is busy,
-// the calls into the window and the work lists afterwards.
+// Every way a search can end: its message, shown once the search has begun,
+// what the search told the window and the work lists afterwards.
 #include "search_fixture.h"
 
 #include <gtest/gtest.h>
@@ -41,87 +41,67 @@ TEST(SearchOutcomes, EachEndHasItsMessageAndEmptiesTheTermLists)
 {
     const std::vector<OutcomeCase> cases = {
         {"", true, SearchResult::EmptyBox, {std::string("message:") + kEmptyBoxMessage}, {}, {}},
-        {"   ",
-         true,
-         SearchResult::BlanksOnly,
-         {"busy", "clear", Busy(kBlanksOnlyMessage), "end"},
-         {},
-         {}},
+        {"   ", true, SearchResult::BlanksOnly, {"begins", Busy(kBlanksOnlyMessage)}, {}, {}},
         {"-egg -milk",
          true,
          SearchResult::OnlyMinusWords,
-         {"busy", "clear", Busy(kOnlyMinusWordsMessage), "end"},
+         {"begins", Busy(kOnlyMinusWordsMessage)},
          {},
          {}},
-        {"-",
-         true,
-         SearchResult::OnlyMinusWords,
-         {"busy", "clear", Busy(kOnlyMinusWordsMessage), "end"},
-         {},
-         {}},
-        {"xyzzy",
-         true,
-         SearchResult::NoEntries,
-         {"busy", "clear", Busy(kNoEntriesMessage), "end"},
-         {},
-         {}},
-        {"xyzzy -egg",
-         false,
-         SearchResult::NoEntries,
-         {"busy", "clear", Busy(kNoEntriesMessage), "end"},
-         {},
-         {}},
+        {"-", true, SearchResult::OnlyMinusWords, {"begins", Busy(kOnlyMinusWordsMessage)}, {}, {}},
+        {"xyzzy", true, SearchResult::NoEntries, {"begins", Busy(kNoEntriesMessage)}, {}, {}},
+        {"xyzzy -egg", false, SearchResult::NoEntries, {"begins", Busy(kNoEntriesMessage)}, {}, {}},
         {"egg -EGG",
          true,
          SearchResult::MinusWordsRemovedAll,
-         {"busy", "clear", Busy(kMinusWordsRemovedAllMessage), "end"},
+         {"begins", Busy(kMinusWordsRemovedAllMessage)},
          {},
          {}},
         // The first minus word removes everything; the second finds an empty list.
         {"whole -whole -xyzzy",
          true,
          SearchResult::MinusWordsRemovedAll,
-         {"busy", "clear", Busy(kMinusWordsRemovedAllMessage), "end"},
+         {"begins", Busy(kMinusWordsRemovedAllMessage)},
          {},
          {}},
         {"egg xyzzy",
          true,
          SearchResult::EveryWordRemovedAll,
-         {"busy", "clear", Busy(kEveryWordRemovedAllMessage), "end"},
+         {"begins", Busy(kEveryWordRemovedAllMessage)},
          {},
          {}},
         {"egg milk",
          true,
          SearchResult::EveryWordRemovedAll,
-         {"busy", "clear", Busy(kEveryWordRemovedAllMessage), "end"},
+         {"begins", Busy(kEveryWordRemovedAllMessage)},
          {},
          {}},
         {"egg xyzzy",
          false,
          SearchResult::Hits,
-         {"busy", "clear", "hits", "end"},
+         {"begins"},
          {"9999,0", "9999,1", "9999,2", "9999,4"},
          {0, 1, 2, 4}},
         {"Egg",
          true,
          SearchResult::Hits,
-         {"busy", "clear", "hits", "end"},
+         {"begins"},
          {"9799,0", "9799,1", "9999,2", "9999,4"},
          {0, 1, 2, 4}},
         {"egg   ",
          true,
          SearchResult::Hits,
-         {"busy", "clear", "writeback:egg", "hits", "end"},
+         {"begins"},
          {"9799,0", "9799,1", "9999,2", "9999,4"},
          {0, 1, 2, 4}},
         {"egg -nog -",
          true,
          SearchResult::Hits,
-         {"busy", "clear", "hits", "end"},
+         {"begins"},
          {"9799,0", "9999,2", "9999,4"},
          {0, 2, 4}},
         // One remaining candidate is scored and listed.
-        {"nog", true, SearchResult::Hits, {"busy", "clear", "hits", "end"}, {"9999,1"}, {1}},
+        {"nog", true, SearchResult::Hits, {"begins"}, {"9999,1"}, {1}},
     };
     // The texts word for word, two blanks after a full stop where they stand.
     const std::map<SearchResult, std::string> messages = {
@@ -149,7 +129,6 @@ TEST(SearchOutcomes, EachEndHasItsMessageAndEmptiesTheTermLists)
             run.method = method;
             const SearchOutcome outcome = run.Run(c.text);
             EXPECT_EQ(outcome.result, c.result);
-            EXPECT_EQ(outcome.message, messages.at(c.result));
             EXPECT_EQ(run.calls, c.calls);
             if (c.result != SearchResult::Hits) {
                 const std::string shown =
@@ -158,7 +137,7 @@ TEST(SearchOutcomes, EachEndHasItsMessageAndEmptiesTheTermLists)
                     std::find(run.calls.begin(), run.calls.end(), shown + messages.at(c.result)),
                     run.calls.end());
             }
-            EXPECT_FALSE(run.busy);
+            EXPECT_EQ(outcome.trailingBlanksCut, c.text == "egg   ");
             EXPECT_EQ(LinesOf(run.searchTerms), std::vector<std::string>());
             EXPECT_EQ(LinesOf(run.minusWords), std::vector<std::string>());
             EXPECT_EQ(LinesOf(run.candidateList), c.candidatesAfter);
@@ -191,18 +170,21 @@ TEST(SearchOutcomes, OnlyAnEmptyBoxKeepsThePreviousResults)
     }
 }
 
-// An error inside the search still ends the busy cursor.
-TEST(SearchOutcomes, TheBusyCursorEndsWhenAMessageThrows)
+// A message that fails still leaves the terms and minus words empty.
+TEST(SearchOutcomes, TheTermListsAreEmptiedWhenAMessageThrows)
 {
-    SearchRun run(Foods());
-    bool busy = false;
-    FoodSearch search(run.searchTerms, run.candidateList, run.minusWords, run.foodList, true,
-                      [](const std::string&) { throw std::runtime_error("box failed"); });
-    SearchFrontEnd frontEnd;
-    frontEnd.startBusy = [&] { busy = true; };
-    frontEnd.endBusy = [&] { busy = false; };
-    EXPECT_THROW(search.DoSearch("xyzzy", frontEnd), std::runtime_error);
-    EXPECT_FALSE(busy);
+    struct ThrowingRun : SearchRun {
+        using SearchRun::SearchRun;
+        void ShowMessage(const std::string&) override { throw std::runtime_error("box failed"); }
+    };
+    for (const char* text : {"xyzzy", "egg -egg", "egg xyzzy", "-egg"}) {
+        SCOPED_TRACE(text);
+        ThrowingRun run(Foods());
+        EXPECT_THROW(run.Run(text), std::runtime_error);
+        EXPECT_EQ(run.calls, std::vector<std::string>{"begins"});
+        EXPECT_EQ(run.searchTerms.Count(), 0);
+        EXPECT_EQ(run.minusWords.Count(), 0);
+    }
 }
 
 }  // namespace

@@ -61,32 +61,27 @@ TEST(SearchText, SplitsTrimsAndMovesMinusWords)
     }
 }
 
-// The text is written back only when it ended in a blank, and the search runs
-// on the text as cut.
+// The window is told to cut its box's text only when it ended in a blank, and
+// the search runs on the text as cut.
 TEST(SearchText, WritesBackOnlyATextThatEndedInABlank)
 {
     const TStringList foods = FoodListOf({"Egg, whole", "Salad, egg"});
     struct Case {
         std::string text;
-        std::optional<std::string> writtenBack;
+        bool cut;                    // the trailing blanks were cut
+        std::vector<int> positions;  // what the search found
     };
     const std::vector<Case> cases = {
-        {"egg", std::nullopt},
-        {"egg   ", "egg"},
-        {"  egg", std::nullopt},
-        {"  egg ", "  egg"},
-        {"egg  -salad ", "egg  -salad"},
-        {"   ", std::nullopt},  // blanks only: nothing is written back
+        {"egg", false, {0, 1}},      {"egg   ", true, {0, 1}},
+        {"  egg", false, {0, 1}},    {"  egg ", true, {0, 1}},
+        {"egg  -salad ", true, {0}}, {"   ", false, {}},  // blanks only: nothing is written back
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("text \"" + c.text + "\"");
         SearchRun run(foods);
         const SearchOutcome outcome = run.Run(c.text);
-        EXPECT_EQ(outcome.writtenBack, c.writtenBack);
-        const bool wroteBack =
-            std::find(run.calls.begin(), run.calls.end(),
-                      "writeback:" + c.writtenBack.value_or("")) != run.calls.end();
-        EXPECT_EQ(wroteBack, c.writtenBack.has_value());
+        EXPECT_EQ(outcome.trailingBlanksCut, c.cut);
+        EXPECT_EQ(outcome.positions, c.positions);
     }
 }
 

@@ -6,6 +6,8 @@
 #include "main_window/unit1.h"
 #include "platform/busy_cursor.h"
 #include "platform/codepage.h"
+#include "platform/error_handler.h"
+#include "platform/errors.h"
 #include "support/program_folder.h"
 #include "support/recording_dialogs.h"
 #include "ui_unit1.h"
@@ -190,6 +192,46 @@ TEST_F(SearchWindowTest, MessagesShowUnderTheBusyCursorAndLeaveEmptyResults)
     }
 }
 
+// The results are emptied and the hits listed under the busy cursor, which
+// ends after them.
+TEST_F(SearchWindowTest, TheHitsAreListedUnderTheBusyCursor)
+{
+    std::vector<bool> busyAtReset;
+    const QMetaObject::Connection watch =
+        QObject::connect(Results(), &QAbstractItemModel::modelReset,
+                         [&] { busyAtReset.push_back(BusyCursorShown()); });
+    SearchFor("egg");
+    SearchFor("eggnog");
+    QObject::disconnect(watch);
+    // Listed, then emptied and listed again.
+    EXPECT_GE(busyAtReset.size(), 3u);
+    EXPECT_TRUE(
+        std::all_of(busyAtReset.begin(), busyAtReset.end(), [](bool busy) { return busy; }));
+    EXPECT_GT(Results()->rowCount(), 0);
+    EXPECT_FALSE(BusyCursorShown());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// A message box that fails: its error is shown, and the busy cursor and the
+// work lists end as after any search.
+TEST_F(SearchWindowTest, AFailingMessageStillEndsTheBusyCursor)
+{
+    struct FailingMessages : RecordingDialogs {
+        void ShowMessage(const std::string& text) override
+        {
+            RecordingDialogs::ShowMessage(text);
+            throw EPlatformError("box failed");
+        }
+    } failing;
+    SearchFor("xyzzy");
+    EXPECT_EQ(failing.Messages(), std::vector<std::string>{kNoEntriesMessage});
+    EXPECT_EQ(failing.Errors(), std::vector<std::string>{ErrorBoxText("box failed")});
+    EXPECT_FALSE(BusyCursorShown());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(unit1::SearchTerms->Count(), 0);
+    EXPECT_EQ(unit1::MinusWords->Count(), 0);
+}
+
 // An empty box: the message without the busy cursor, everything else as it was.
 TEST_F(SearchWindowTest, AnEmptyBoxLeavesThePreviousResults)
 {
@@ -217,7 +259,7 @@ TEST_F(SearchWindowTest, TheBoxGetsItsTextBackWithoutTrailingBlanks)
         const char* after;
     };
     for (const Case& c : {Case{"egg   ", "egg"}, Case{"  egg", "  egg"}, Case{"  egg ", "  egg"},
-                          Case{"egg  nog", "egg  nog"}}) {
+                          Case{"egg  nog", "egg  nog"}, Case{"egg  -salad ", "egg  -salad"}}) {
         SCOPED_TRACE(c.typed);
         u->Edit->setText(c.typed);
         PressEnter();
