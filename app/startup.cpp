@@ -46,10 +46,10 @@ void ReleaseProgram()
         delete mainWindow;
         Form1 = nullptr;
     }
-    Release(EditFormUnit::FoodList);
-    Release(unit1::SearchTerms);
-    Release(unit1::MinusWords);
-    Release(unit1::CandidateList);
+    EditFormUnit::FoodList.reset();
+    unit1::SearchTerms.reset();
+    unit1::MinusWords.reset();
+    unit1::CandidateList.reset();
 }
 
 int RunProgramLoop()

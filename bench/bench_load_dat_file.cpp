@@ -172,8 +172,7 @@ void BM_LoadDatFileWithWindow(benchmark::State& state)
     const std::string path = PortDatOf(count);
     for (auto _ : state) {
         state.PauseTiming();
-        delete EditFormUnit::FoodList;
-        EditFormUnit::FoodList = new TStringList(BuiltInList());
+        EditFormUnit::FoodList = std::make_unique<TStringList>(BuiltInList());
         EditFormUnit::AddedCount = 0;
         EditFormUnit::RejectedCount = 0;
         state.ResumeTiming();
@@ -181,8 +180,7 @@ void BM_LoadDatFileWithWindow(benchmark::State& state)
         state.PauseTiming();
         if (EditFormUnit::AddedCount != count)
             state.SkipWithError("the generated lines were not all taken");
-        delete EditFormUnit::FoodList;
-        EditFormUnit::FoodList = nullptr;
+        EditFormUnit::FoodList.reset();
         state.ResumeTiming();
     }
 }
@@ -196,8 +194,7 @@ void BM_StartUp(benchmark::State& state)
     EditFormUnit::ProgramFolder = folder.string();
     for (auto _ : state) {
         state.PauseTiming();
-        delete EditFormUnit::FoodList;
-        EditFormUnit::FoodList = nullptr;
+        EditFormUnit::FoodList.reset();
         Unit2::RefillBuiltInFoodTable();
         state.ResumeTiming();
         TEditForm::LoadPortDat();
@@ -206,8 +203,7 @@ void BM_StartUp(benchmark::State& state)
             state.SkipWithError("the table was not copied");
         state.ResumeTiming();
     }
-    delete EditFormUnit::FoodList;
-    EditFormUnit::FoodList = nullptr;
+    EditFormUnit::FoodList.reset();
     EditFormUnit::ProgramFolder.clear();
 }
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond);

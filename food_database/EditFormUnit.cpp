@@ -19,7 +19,8 @@ TEditForm::TEditForm(QWidget* parent) : TForm(parent)
 void TEditForm::LoadPortDat()
 {
     using namespace EditFormUnit;
-    FoodList = new TStringList;
+    // A list made before (by an earlier start) is released here.
+    FoodList = std::make_unique<TStringList>();
     FoodList->SetSorted(true);
     // The table is stored in the list's own order, so every row lands behind
     // the last line.

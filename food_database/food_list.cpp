@@ -5,7 +5,7 @@
 #include <cerrno>
 
 namespace EditFormUnit {
-TStringList* FoodList = nullptr;
+std::unique_ptr<TStringList> FoodList;
 int AddedCount = 0;
 int RejectedCount = 0;
 std::string ProgramFolder;

@@ -4,11 +4,12 @@
 // (EditFormUnit.h) fills them.
 #include "platform/string_list.h"
 
+#include <memory>
 #include <string>
 
 namespace EditFormUnit {
 // Every food entry in memory, built-in and user entries alike, sorted.
-extern TStringList* FoodList;
+extern std::unique_ptr<TStringList> FoodList;
 // Lines accepted by the line check; -1 for an empty file, -255 when the file
 // was not found when its size was taken.
 extern int AddedCount;

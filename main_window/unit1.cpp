@@ -30,9 +30,9 @@ static void RegisterMainWindowResources()
 
 namespace unit1 {
 std::string ProgramFolder;
-TStringList* SearchTerms = nullptr;
-TStringList* CandidateList = nullptr;
-TStringList* MinusWords = nullptr;
+std::unique_ptr<TStringList> SearchTerms;
+std::unique_ptr<TStringList> CandidateList;
+std::unique_ptr<TStringList> MinusWords;
 }  // namespace unit1
 
 TForm1* Form1 = nullptr;
@@ -159,12 +159,9 @@ void TForm1::FormCreate()
     Guarded([] { TEditForm::LoadPortDat(); });
 
     // 8. The search's work lists.
-    delete unit1::SearchTerms;
-    unit1::SearchTerms = new TStringList;
-    delete unit1::CandidateList;
-    unit1::CandidateList = new TStringList;
-    delete unit1::MinusWords;
-    unit1::MinusWords = new TStringList;
+    unit1::SearchTerms = std::make_unique<TStringList>();
+    unit1::CandidateList = std::make_unique<TStringList>();
+    unit1::MinusWords = std::make_unique<TStringList>();
 }
 
 void TForm1::SetStartShape()

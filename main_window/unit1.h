@@ -22,9 +22,9 @@ namespace unit1 {
 // The folder that was current when the main window was created.
 extern std::string ProgramFolder;
 // The search's work lists.
-extern TStringList* SearchTerms;
-extern TStringList* CandidateList;
-extern TStringList* MinusWords;
+extern std::unique_ptr<TStringList> SearchTerms;
+extern std::unique_ptr<TStringList> CandidateList;
+extern std::unique_ptr<TStringList> MinusWords;
 }  // namespace unit1
 
 class TForm1 : public TForm {

@@ -140,7 +140,7 @@ void TForm1::ClearShownResults()
 
 void TForm1::DisplaySearchResultsOnListViewArray(std::vector<int> positions)
 {
-    searchResults_->SetFoodList(EditFormUnit::FoodList);
+    searchResults_->SetFoodList(EditFormUnit::FoodList.get());
     searchResults_->SetPositions(std::move(positions));
     // The view keeps its scroll position over a new set of rows: show the
     // most relevant hits, at the top.

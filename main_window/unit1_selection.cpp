@@ -52,7 +52,7 @@ void TForm1::SearchListcode()
     // The entry the result shows, wherever the food list has moved it since
     // the search.
     const int position = SearchResults()->FoodPositionAt(selected.first().row());
-    const TStringList* foodList = EditFormUnit::FoodList;
+    const TStringList* foodList = EditFormUnit::FoodList.get();
     if (foodList == nullptr || position < 0 || position >= foodList->Count())
         return;
     const pa::Portion listed = pa::ReadPortion((*foodList)[position]);

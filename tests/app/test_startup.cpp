@@ -102,7 +102,8 @@ TEST_F(StartUpTest, WithoutPortDatTheMainWindowShowsFirstWithTheBuiltInFoods)
     EXPECT_TRUE(dialogs.shown.empty());
     ASSERT_NE(EditFormUnit::FoodList, nullptr);
     EXPECT_EQ(EditFormUnit::FoodList->Count(), BuiltInEntries);
-    for (TStringList* list : {unit1::SearchTerms, unit1::CandidateList, unit1::MinusWords}) {
+    for (TStringList* list :
+         {unit1::SearchTerms.get(), unit1::CandidateList.get(), unit1::MinusWords.get()}) {
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(list->Count(), 0);
         EXPECT_FALSE(list->Sorted());

@@ -34,8 +34,7 @@ class FoodListFixture : public ::testing::Test {
 protected:
     void UseFoodList(std::initializer_list<std::string> lines)
     {
-        delete EditFormUnit::FoodList;
-        EditFormUnit::FoodList = new TStringList(SortedList(lines));
+        EditFormUnit::FoodList = std::make_unique<TStringList>(SortedList(lines));
     }
     void SetUp() override
     {
@@ -47,8 +46,7 @@ protected:
     void TearDown() override
     {
         file_faults::Clear();
-        delete EditFormUnit::FoodList;
-        EditFormUnit::FoodList = nullptr;
+        EditFormUnit::FoodList.reset();
         EditFormUnit::AddedCount = 0;
         EditFormUnit::RejectedCount = 0;
     }

@@ -225,8 +225,7 @@ TEST_F(LoadDatFileTest, GivesWhatThePlainWayGivesOnGeneratedFiles)
         }
         const std::string path = Write("portdat.1", bytes);
 
-        delete EditFormUnit::FoodList;
-        EditFormUnit::FoodList = new TStringList(held);
+        EditFormUnit::FoodList = std::make_unique<TStringList>(held);
         AddedCount = 5;
         RejectedCount = 6;
         TEditForm::LoadDatFile(path);

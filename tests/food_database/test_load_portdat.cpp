@@ -26,8 +26,7 @@ protected:
         Unit2::RefillBuiltInFoodTable();
         for (int i = 0; i < Unit2::BuiltInFoodTableCount(); ++i)
             builtIn.push_back(Unit2::BuiltInFoodTableRow(i));
-        delete FoodList;
-        FoodList = nullptr;
+        FoodList.reset();
         AddedCount = 0;
         RejectedCount = 0;
         EditFormUnit::ProgramFolder = folder.path().toStdString();
@@ -35,8 +34,7 @@ protected:
     void TearDown() override
     {
         file_faults::Clear();
-        delete FoodList;
-        FoodList = nullptr;
+        FoodList.reset();
         AddedCount = 0;
         RejectedCount = 0;
         EditFormUnit::ProgramFolder.clear();
@@ -69,6 +67,19 @@ TEST_F(LoadPortDatTest, WithoutPortDatTheListIsTheTableInItsOrder)
     EXPECT_FALSE(BusyCursorShown());
     EXPECT_EQ(AddedCount, 0);
     EXPECT_EQ(RejectedCount, 0);
+}
+
+// A second load (a second start in one process) makes a new list in place of
+// the first, which is released with it (a leak shows under the leak checker).
+TEST_F(LoadPortDatTest, ASecondLoadReplacesTheFirstList)
+{
+    TEditForm::LoadPortDat();
+    ASSERT_NE(FoodList, nullptr);
+    FoodList->Add("Zz test entry*1*cup*100*1");
+    Unit2::RefillBuiltInFoodTable();
+    TEditForm::LoadPortDat();
+    ASSERT_NE(FoodList, nullptr);
+    EXPECT_EQ(FoodList->Lines(), builtIn);
 }
 
 TEST_F(LoadPortDatTest, AFolderNamedPortDatIsNoFile)

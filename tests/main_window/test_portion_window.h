@@ -119,7 +119,7 @@ public:
     // the results, in the given order.
     void ListResults(const std::vector<std::string>& entries)
     {
-        TStringList* foodList = EditFormUnit::FoodList;
+        TStringList* foodList = EditFormUnit::FoodList.get();
         for (const std::string& entry : entries)
             foodList->Add(entry);
         std::vector<int> positions;

@@ -30,8 +30,7 @@ public:
     }
     ~EmptyProgramFolder()
     {
-        delete EditFormUnit::FoodList;
-        EditFormUnit::FoodList = nullptr;
+        EditFormUnit::FoodList.reset();
         std::filesystem::current_path(oldFolder_);
     }
     EmptyProgramFolder(const EmptyProgramFolder&) = delete;
