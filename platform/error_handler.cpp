@@ -1,9 +1,13 @@
 #include "platform/error_handler.h"
 
 #include "platform/dialogs.h"
+#include "platform/errors.h"
 
 #include <QCoreApplication>
 #include <QFile>
+
+#include <filesystem>
+#include <new>
 
 namespace {
 bool titleSet = false;
@@ -60,4 +64,23 @@ void ShowDefaultError(const std::string& message)
     try {
         Dialogs::Current().ShowError(ErrorBoxText(message));
     } catch (...) {}
+}
+
+void ShowCurrentError() noexcept
+{
+    std::string message;
+    try {
+        throw;
+    } catch (const EPlatformError& error) {
+        message = error.Message();
+    } catch (const std::bad_alloc&) {
+        message = "Out of memory";
+    } catch (const std::filesystem::filesystem_error& error) {
+        message = FileErrorText(error.code().value());
+    } catch (const std::exception& error) {
+        message = error.what();
+    } catch (...) {
+        message = "Unknown error";
+    }
+    ShowDefaultError(message);
 }

@@ -17,15 +17,19 @@ std::string ErrorBoxText(const std::string& message);
 // Shows the message in the default error box.
 void ShowDefaultError(const std::string& message);
 
+// Shows the exception being handled in the default error box, in the
+// platform's words: the whole message of the platform's errors, "Out of
+// memory" when memory ran out, a file error's text for a failure of the file
+// system library. Call only inside a catch block.
+void ShowCurrentError() noexcept;
+
 // Runs a handler; an error it raises goes to the default error box and the
 // rest of the handler is skipped.
 template <class Handler> void Guarded(Handler&& handler) noexcept
 {
     try {
         std::forward<Handler>(handler)();
-    } catch (const std::exception& error) {
-        ShowDefaultError(error.what());
     } catch (...) {
-        ShowDefaultError("Unknown error");
+        ShowCurrentError();
     }
 }

@@ -5,10 +5,17 @@
 #include <stdexcept>
 #include <string>
 
+// The message is kept whole, NUL bytes included (a pasted text may hold one);
+// what() gives it only up to the first NUL.
 class EPlatformError : public std::runtime_error {
 public:
-    explicit EPlatformError(const std::string& message) : std::runtime_error(message) {}
-    std::string Message() const { return what(); }
+    explicit EPlatformError(const std::string& message)
+        : std::runtime_error(message), message_(message)
+    {}
+    const std::string& Message() const { return message_; }
+
+private:
+    std::string message_;
 };
 
 // "'%s' is not a valid integer value" / "'%s' is not a valid floating point value"

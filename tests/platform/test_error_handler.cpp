@@ -4,12 +4,15 @@
 
 #include "platform/busy_cursor.h"
 #include "platform/errors.h"
+#include "platform/numbers.h"
 #include "support/recording_dialogs.h"
 
 #include <QCursor>
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -76,6 +79,17 @@ TEST(Guarded, AnErrorGoesToTheErrorBoxAndSkipsTheRestOfTheHandler)
         {"file", [] { throw EInOutError(2); }, FileErrorText(2) + "."},
         {"arithmetic", [] { throw EZeroDivide(); }, "Floating point division by zero."},
         {"any standard error", [] { throw std::runtime_error("Out of range."); }, "Out of range."},
+        // A pasted number text may hold a NUL; the message keeps every byte.
+        {"number text with a NUL", [] { StrToInt(std::string("12\0abc", 6)); },
+         std::string("'12\0abc", 7) + "' is not a valid integer value."},
+        {"memory ran out", [] { throw std::bad_alloc(); }, "Out of memory."},
+        {"file system library",
+         [] {
+             throw std::filesystem::filesystem_error(
+                 "cannot get current path",
+                 std::make_error_code(std::errc::no_such_file_or_directory));
+         },
+         "File not found."},
         {"something else", [] { throw 42; }, "Unknown error."},
     };
     for (const Case& c : cases) {
