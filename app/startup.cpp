@@ -3,6 +3,7 @@
 #include "food_database/EditFormUnit.h"
 #include "main_window/PortionFormUnit.h"
 #include "main_window/unit1.h"
+#include "platform/application_title.h"
 #include "platform/dialogs.h"
 #include "platform/error_handler.h"
 

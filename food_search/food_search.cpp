@@ -314,12 +314,12 @@ SearchResult FoodSearch::RankInOneWalk()
         int score = kStartScore;
         if (k == 1) {
             if (candidate.phraseOrBeginning)
-                score -= 200;
+                score -= kFirstWordAmount;
         } else {
             if (candidate.contained >= 2)
-                score -= 100 * candidate.contained;
+                score -= kWordCountAmount * candidate.contained;
             if (candidate.phraseOrBeginning)
-                score -= 200;
+                score -= kExactPhraseAmount;
         }
         lines.push_back(CandidateLine(score, candidate.position));
     }
@@ -497,7 +497,7 @@ void FoodSearch::FirstWordCheck()
     LowerScores([&](int position) {
         const std::string_view name = LowerNameAt(position);
         // Begins with the term: its first occurrence is at the first character.
-        return Contains(name, term) && name.find(term) == 0 ? 200 : 0;
+        return Contains(name, term) && name.find(term) == 0 ? kFirstWordAmount : 0;
     });
 }
 
@@ -505,14 +505,16 @@ void FoodSearch::UniqueWordCount()
 {
     LowerScores([&](int position) {
         const int contained = CountContainedTerms(LowerNameAt(position));
-        return contained >= 2 ? 100 * contained : 0;
+        return contained >= 2 ? kWordCountAmount * contained : 0;
     });
 }
 
 void FoodSearch::ExactPhraseMatch(std::string_view searchPhrase)
 {
     const std::string phrase(searchPhrase);
-    LowerScores([&](int position) { return Contains(LowerNameAt(position), phrase) ? 200 : 0; });
+    LowerScores([&](int position) {
+        return Contains(LowerNameAt(position), phrase) ? kExactPhraseAmount : 0;
+    });
 }
 
 void FoodSearch::SortCandidates()

@@ -40,8 +40,15 @@ inline constexpr const char* kEveryWordRemovedAllMessage =
     "the "
     "search to allow partial matches of the words on your list.";
 
-// The score every candidate starts with.
+// The score every candidate starts with, and the amounts by which it is
+// lowered for more relevant hits; the fast and the direct search share them.
 inline constexpr int kStartScore = 9999;
+// One term: the NAME begins with it.
+inline constexpr int kFirstWordAmount = 200;
+// Two terms or more: per term the NAME contains, when it contains two or more.
+inline constexpr int kWordCountAmount = 100;
+// Two terms or more: the NAME holds the terms as one phrase.
+inline constexpr int kExactPhraseAmount = 200;
 
 // The NAME of a food list line: its text before the first "*" (the whole line
 // when it holds none).

@@ -62,10 +62,8 @@ TPortionForm::TPortionForm(QWidget* parent)
     SetDefaultButton(ui_->AcceptButton);
     SetCancelButton(ui_->BitBtn2);
 
-    connect(ui_->AcceptButton, &QPushButton::clicked, this,
-            [this] { Guarded([this] { AcceptButtonClick(); }); });
-    connect(ui_->BitBtn2, &QPushButton::clicked, this,
-            [this] { Guarded([this] { BitBtn2Click(); }); });
+    ConnectGuarded(ui_->AcceptButton, &QPushButton::clicked, &TPortionForm::AcceptButtonClick);
+    ConnectGuarded(ui_->BitBtn2, &QPushButton::clicked, &TPortionForm::BitBtn2Click);
 
     // Every box's notification arrives synchronously whenever its state
     // changes, from a click or from code alike; the box handlers rely on it.
@@ -86,8 +84,7 @@ TPortionForm::TPortionForm(QWidget* parent)
         {ui_->CheckBoxx5, &TPortionForm::CheckBoxx5Click},
     };
     for (const auto& [box, handler] : boxes)
-        connect(box, &QCheckBox::toggled, this,
-                [this, handler = handler] { Guarded([this, handler] { (this->*handler)(); }); });
+        ConnectGuarded(box, &QCheckBox::toggled, handler);
 
     SetOnKeyPress(ui_->GramEdit, [this](char& key) { GramEditKeyPress(key); });
     SetOnKeyUp(ui_->GramEdit, [this](const KeyRelease& release) { GramEditKeyUp(release); });

@@ -114,21 +114,16 @@ void TForm1::ConnectFrame()
     popupMenu->setObjectName(QStringLiteral("PopupMenu"));
     QAction* fontSize1 = popupMenu->addAction(QStringLiteral("Font Size"));
     fontSize1->setObjectName(QStringLiteral("FontSize1"));
-    connect(fontSize1, &QAction::triggered, this,
-            [this] { Guarded([this] { FontSize1Click(); }); });
+    ConnectGuarded(fontSize1, &QAction::triggered, &TForm1::FontSize1Click);
     connect(ui_->SearchListView, &QWidget::customContextMenuRequested, this,
             [this, popupMenu](const QPoint& pos) {
                 popupMenu->popup(ui_->SearchListView->viewport()->mapToGlobal(pos));
             });
 
-    connect(ui_->MinButton, &QPushButton::clicked, this,
-            [this] { Guarded([this] { MinButtonClick(); }); });
-    connect(ui_->ExitButton, &QPushButton::clicked, this,
-            [this] { Guarded([this] { ExitButtonClick(); }); });
-    connect(ui_->Button1, &QPushButton::clicked, this,
-            [this] { Guarded([this] { Button1Click(); }); });
-    connect(ui_->Button3, &QPushButton::clicked, this,
-            [this] { Guarded([this] { Button3Click(); }); });
+    ConnectGuarded(ui_->MinButton, &QPushButton::clicked, &TForm1::MinButtonClick);
+    ConnectGuarded(ui_->ExitButton, &QPushButton::clicked, &TForm1::ExitButtonClick);
+    ConnectGuarded(ui_->Button1, &QPushButton::clicked, &TForm1::Button1Click);
+    ConnectGuarded(ui_->Button3, &QPushButton::clicked, &TForm1::Button3Click);
 
     // Presses on the title bar, the drag that follows a refused system move
     // and the thin border are handled in eventFilter.

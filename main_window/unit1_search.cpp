@@ -91,8 +91,7 @@ void TForm1::ConnectSearch()
     // Every row is one line of text: the view need not measure each one.
     ui_->SearchListView->setUniformRowHeights(true);
 
-    connect(ui_->SearchButton, &QAbstractButton::clicked, this,
-            [this] { Guarded([this] { SearchButtonClick(); }); });
+    ConnectGuarded(ui_->SearchButton, &QAbstractButton::clicked, &TForm1::SearchButtonClick);
 
     new EnterPressWatcher(ui_->Edit, enterPressedInEdit_);
     SetOnKeyUp(ui_->Edit, [this](const KeyRelease& release) {

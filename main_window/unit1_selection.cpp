@@ -24,8 +24,7 @@ namespace pa = portion_arithmetic;
 
 void TForm1::ConnectSelection()
 {
-    connect(ui_->SearchListView, &QAbstractItemView::clicked, this,
-            [this] { Guarded([this] { SearchListViewClick(); }); });
+    ConnectGuarded(ui_->SearchListView, &QAbstractItemView::clicked, &TForm1::SearchListViewClick);
     SetOnKeyPress(ui_->SearchListView, [this](char& key) { SearchListViewKeyPress(key); });
 }
 

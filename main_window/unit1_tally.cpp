@@ -23,12 +23,9 @@ void TForm1::ConnectTally()
 {
     // "Clear" is the window's cancel button (set with the frame): Esc
     // anywhere in the main window presses it.
-    connect(ui_->ClearButton, &QPushButton::clicked, this,
-            [this] { Guarded([this] { ClearButtonClick(); }); });
-    connect(ui_->DeleteButton, &QPushButton::clicked, this,
-            [this] { Guarded([this] { DeleteButtonClick(); }); });
-    connect(ui_->SaveButton, &QPushButton::clicked, this,
-            [this] { Guarded([this] { SaveButtonClick(); }); });
+    ConnectGuarded(ui_->ClearButton, &QPushButton::clicked, &TForm1::ClearButtonClick);
+    ConnectGuarded(ui_->DeleteButton, &QPushButton::clicked, &TForm1::DeleteButtonClick);
+    ConnectGuarded(ui_->SaveButton, &QPushButton::clicked, &TForm1::SaveButtonClick);
 }
 
 void TForm1::ClearButtonClick()

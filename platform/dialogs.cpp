@@ -1,7 +1,7 @@
 #include "platform/dialogs.h"
 
+#include "platform/application_title.h"
 #include "platform/codepage.h"
-#include "platform/error_handler.h"
 
 #include <QComboBox>
 #include <QDialog>

@@ -5,11 +5,6 @@
 #include <string>
 #include <utility>
 
-// The application title: the program file's name up to its first ".", its
-// first character as stored and the rest in lower case.
-std::string ApplicationTitle();
-void SetApplicationTitleFromProgramPath(const std::string& programPath);
-
 // The error text completed as the error box shows it: "." appended when the
 // text ends in a character that comes after ".".
 std::string ErrorBoxText(const std::string& message);

@@ -4,6 +4,8 @@
 // the default and cancel buttons take Enter and Esc only with no Shift, Ctrl or
 // Alt held and only while enabled, and a key so taken never reaches the
 // focused control.
+#include "platform/error_handler.h"
+
 #include <QAbstractButton>
 #include <QDialog>
 #include <QPointer>
@@ -38,6 +40,16 @@ public:
     QAbstractButton* CancelButton() const { return cancelButton_; }
 
 protected:
+    // Connects a signal of a control to one of the window's handlers, run
+    // through Guarded: an error it raises goes to the error box.
+    template <class Sender, class Signal, class Form>
+    void ConnectGuarded(Sender* sender, Signal signal, void (Form::*handler)())
+    {
+        Form* const form = static_cast<Form*>(this);
+        connect(sender, signal, this,
+                [form, handler] { Guarded([form, handler] { (form->*handler)(); }); });
+    }
+
     // Called on every close; the default action is caHide.
     virtual void FormClose(TCloseAction& action);
 

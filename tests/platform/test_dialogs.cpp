@@ -2,6 +2,7 @@
 // answered from inside their modal loops.
 #include "platform/dialogs.h"
 
+#include "platform/application_title.h"
 #include "platform/error_handler.h"
 #include "platform/errors.h"
 
