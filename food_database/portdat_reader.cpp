@@ -50,7 +50,8 @@ template <class DuplicateTest>
 std::vector<std::string> ReadWith(const std::string& path, int& addedCount, int& rejectedCount,
                                   ReadProgress* progress, DuplicateTest&& isDuplicate)
 {
-    TextFileReader reader(path, LineEnds::CarriageReturnOrLf);
+    // One byte past the bound is enough for the line check to reject a line.
+    TextFileReader reader(path, LineEnds::CarriageReturnOrLf, MaxPortDatLineLength + 1);
     std::vector<std::string> accepted;
     std::string line;
     while (reader.ReadLine(line)) {
@@ -65,7 +66,7 @@ std::vector<std::string> ReadWith(const std::string& path, int& addedCount, int&
             ++rejectedCount;
         }
         if (progress)
-            progress->LineRead(line.size());
+            progress->LineRead(static_cast<std::size_t>(reader.LastLineLength()));
     }
     reader.Close();
     return accepted;
@@ -101,6 +102,9 @@ bool HeldNames::EndsAHeldName(std::string_view name) const
 
 PortDatLineCheck CheckPortDatLineFields(std::string_view line, std::string_view* name)
 {
+    // An unbounded NAME would stall every window that lays it out.
+    if (line.size() > MaxPortDatLineLength)
+        return PortDatLineCheck::Rejected;
     if (std::count(line.begin(), line.end(), '*') != 4 || line.back() == '*')
         return PortDatLineCheck::Skipped;
     std::string_view fields[5];

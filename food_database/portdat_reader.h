@@ -31,7 +31,13 @@ private:
     std::vector<std::string> reversedNames_;
 };
 
+// The longest line a user food file may hold; the longest line of the
+// built-in table is 198 bytes. Readers of user food files hold no more of a
+// line than one byte past it.
+constexpr std::size_t MaxPortDatLineLength = 4096;
+
 // The tests of the line check that look at the line alone:
+// Rejected when the line is longer than MaxPortDatLineLength bytes;
 // Skipped unless the line holds exactly four `*` and does not end in one;
 // Rejected when NAME or MEASURE is empty, when AMOUNT or GRAM WEIGHT is not
 // digits with at most one "." (at least one digit), or when CALORIES is not

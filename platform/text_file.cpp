@@ -1,5 +1,6 @@
 #include "platform/text_file.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -119,7 +120,8 @@ std::string FolderOf(const std::string& path)
 
 // ---------------------------------------------------------------------------
 
-TextFileReader::TextFileReader(const std::string& path, LineEnds ends) : path_(path), ends_(ends)
+TextFileReader::TextFileReader(const std::string& path, LineEnds ends, size_t keepAtMost)
+    : path_(path), ends_(ends), keepAtMost_(keepAtMost)
 {
     fd_ = OpenFile(path, O_RDONLY, path);
     buffer_.resize(kBufferSize);
@@ -163,6 +165,7 @@ bool TextFileReader::Fill()
 bool TextFileReader::ReadLine(std::string& line)
 {
     line.clear();
+    lastLength_ = 0;
     if (pos_ == end_ && !Fill())
         return false;
     if (buffer_[pos_] == kCtrlZ) {
@@ -179,7 +182,10 @@ bool TextFileReader::ReadLine(std::string& line)
         while (p < stop && *p != '\r' && *p != kCtrlZ &&
                !(*p == '\n' && ends_ == LineEnds::CarriageReturnOrLf))
             ++p;
-        line.append(start, p);
+        const size_t length = static_cast<size_t>(p - start);
+        lastLength_ += length;
+        if (line.size() < keepAtMost_)
+            line.append(start, std::min(length, keepAtMost_ - line.size()));
         pos_ = static_cast<size_t>(p - buffer_.data());
         if (p == stop)
             continue;

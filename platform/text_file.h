@@ -17,13 +17,19 @@ enum class LineEnds {
 
 class TextFileReader {
 public:
-    explicit TextFileReader(const std::string& path, LineEnds ends = LineEnds::CarriageReturn);
+    // A line longer than keepAtMost bytes is cut to that many; the rest of it,
+    // up to its line end, is passed over without being held.
+    explicit TextFileReader(const std::string& path, LineEnds ends = LineEnds::CarriageReturn,
+                            size_t keepAtMost = SIZE_MAX);
     ~TextFileReader();
     TextFileReader(const TextFileReader&) = delete;
     TextFileReader& operator=(const TextFileReader&) = delete;
 
     // False at the end of the file (or at a Ctrl-Z).
     bool ReadLine(std::string& line);
+    // The length of the line last read as it stands in the file, its line end
+    // not counted; more than the line's size when the line was cut.
+    std::uint64_t LastLineLength() const { return lastLength_; }
     void Close();
 
 private:
@@ -31,6 +37,8 @@ private:
     int fd_ = -1;
     std::string path_;
     LineEnds ends_;
+    size_t keepAtMost_;
+    std::uint64_t lastLength_ = 0;
     std::vector<char> buffer_;
     size_t pos_ = 0;
     size_t end_ = 0;

@@ -139,4 +139,31 @@ TEST(PortDatLineCheck, AnEmptyFoodListHoldsNoDuplicate)
     EXPECT_EQ(CheckPortDatLine("Abiyuch, raw*1*cup*228*69", prepared), Accepted);
 }
 
+// A line of exactly the given length whose NAME takes up what the rest leaves.
+std::string LineOfLength(size_t length)
+{
+    const std::string rest = "*1*cup*140*57";
+    return std::string(length - rest.size(), 'n') + rest;
+}
+
+TEST(PortDatLineCheck, ALineLongerThanTheBoundIsRejectedWhateverItHolds)
+{
+    const TStringList empty = SortedList({});
+    const HeldNames prepared(empty);
+    const std::vector<LineCase> cases = {
+        {LineOfLength(MaxPortDatLineLength), Accepted},
+        {LineOfLength(MaxPortDatLineLength + 1), Rejected},
+        {LineOfLength(1 << 20), Rejected},
+        // Counted as rejected even where its form alone would be skipped.
+        {std::string(MaxPortDatLineLength + 1, 'x'), Rejected},
+        {std::string(MaxPortDatLineLength, 'x'), Skipped},
+    };
+    for (const LineCase& c : cases) {
+        SCOPED_TRACE(c.line.size());
+        EXPECT_STREQ(OutcomeName(CheckPortDatLineFields(c.line)), OutcomeName(c.expected));
+        EXPECT_STREQ(OutcomeName(CheckPortDatLine(c.line, empty)), OutcomeName(c.expected));
+        EXPECT_STREQ(OutcomeName(CheckPortDatLine(c.line, prepared)), OutcomeName(c.expected));
+    }
+}
+
 }  // namespace

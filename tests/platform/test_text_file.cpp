@@ -119,6 +119,26 @@ TEST_F(TextFileTest, ReadsAcrossTheBufferBoundary)
     EXPECT_EQ(ReadAll(path), (Lines{first, longLine, "end"}));
 }
 
+TEST_F(TextFileTest, ALineLongerThanTheReaderKeepsIsCutAndItsRestPassedOver)
+{
+    const std::string longLine(300000, 'y');  // over several 64 KiB blocks
+    const std::string path =
+        Put("long.txt", "short\r\n" + longLine + "\r\n" + std::string(10, 'z') + "\nend");
+    TextFileReader reader(path, LineEnds::CarriageReturnOrLf, 10);
+    std::string line;
+    struct Expected {
+        std::string line;
+        std::uint64_t length;
+    };
+    for (const Expected& e : {Expected{"short", 5}, Expected{std::string(10, 'y'), 300000},
+                              Expected{std::string(10, 'z'), 10}, Expected{"end", 3}}) {
+        ASSERT_TRUE(reader.ReadLine(line));
+        EXPECT_EQ(line, e.line);
+        EXPECT_EQ(reader.LastLineLength(), e.length);
+    }
+    EXPECT_FALSE(reader.ReadLine(line));
+}
+
 TEST_F(TextFileTest, CreateWritesCrLfAndEmptiesAnOldFile)
 {
     const std::string path = Put("out.txt", "old contents that are longer\r\n");
