@@ -20,8 +20,9 @@ std::vector<std::string> Ranked(const TStringList& foods, const std::string& tex
     return LinesOf(run.candidateList);
 }
 
-// The positions of Example 1 in a list of fillers: one term, ties in the text
-// order of their positions.
+// Seven NAMEs that hold "egg", three of them beginning with it, at scattered
+// positions in a list of fillers: one term; those that begin with it first,
+// ties in the text order of their positions.
 TEST(Relevance, OneTermBeginsWithAndTiesByTheTextOfThePosition)
 {
     const TStringList foods =
@@ -58,7 +59,9 @@ TEST(Relevance, TiesComeInTheTextOrderOfTheirPositions)
     EXPECT_EQ(Ranked(foods, "zest", true, SearchMethod::Direct), expected);
 }
 
-// The five rows of Example 2 at their positions there.
+// Five NAMEs that hold "peanut", "butter" or both, two of them as the phrase
+// "peanut butter", two with "salt", at scattered positions in a list of
+// fillers.
 const TStringList& PeanutButterFoods()
 {
     static const TStringList foods =

@@ -69,7 +69,8 @@ TEST(ListedCalories, DivisionByHundredFirstThenHalvesToEven)
         EXPECT_EQ(ListedCalories(c.grams, c.calories), c.listed) << c.grams << " g, " << c.calories;
 }
 
-TEST(ReadPortion, ListedPortionOfTheWorkedExample)
+// Half a cup of abiyuch, 114 g at 69 kcal per 100 g.
+TEST(ReadPortion, ListedPortionOfHalfACupOfAbiyuch)
 {
     const Portion p = ReadPortion(kAbiyuch);
     EXPECT_EQ(p.name, "Abiyuch, raw");
@@ -102,8 +103,10 @@ TEST(ReadPortion, FieldsThatAreNotNumbers)
         EXPECT_EQ(ErrorOf([&] { ReadPortion(c.entry); }), c.error) << c.entry;
 }
 
-// The dialog's boxes for a listed portion, then the accepted gram box text.
-TEST(Rescale, WorkedExampleRows)
+// Half a cup of abiyuch (114 g, 79 kcal) chosen as listed, at 50 percent, at
+// x 2 and at typed weights of 50 and 0: the dialog's boxes, then the accepted
+// gram box text.
+TEST(Rescale, HalfACupOfAbiyuchAtEachKindOfChoice)
 {
     struct Case {
         const char* choice;  // "x1", a box's factor, or "" for a typed weight
@@ -189,7 +192,8 @@ TEST(Rescale, ErrorsLeaveTheListedPortion)
     EXPECT_EQ(SelectedItemLine(zero), "0, Water, 1 cup, 0 Grams");
 }
 
-TEST(ScaledPreview, BoxesOfTheWorkedExample)
+// Half a cup of abiyuch (114 g, 79 kcal) under the boxes with a factor.
+TEST(ScaledPreview, HalfACupOfAbiyuchUnderTheBoxes)
 {
     struct Case {
         double factor;

@@ -297,7 +297,9 @@ TEST_F(PortionDialog, TabOrder)
     EXPECT_EQ(order, expected);
 }
 
-TEST_F(PortionDialog, BoxesOfTheWorkedExample)
+// Half a cup of abiyuch (114 g, 79 kcal) at 50 percent, 10 percent, x 3
+// and back to x 1.
+TEST_F(PortionDialog, HalfACupOfAbiyuchUnderTheBoxes)
 {
     Open(kAbiyuch);
     Show();

@@ -199,7 +199,8 @@ public:
         QTest::keyClicks(GramEdit(), grams);
     }
 
-    // Choices of the worked example: "x 1" as opened, a box, a typed weight.
+    // The three ways to choose a portion: "x 1" as opened, a box, a typed
+    // weight.
     bool AcceptAsOpened(int row = 0)
     {
         return Choose(row, [this] { Accept(); });

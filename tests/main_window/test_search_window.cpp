@@ -80,7 +80,8 @@ protected:
     Ui::TForm1* u = nullptr;
 };
 
-// Example 1 on our table. The seven entries stand at positions 190
+// One term, "Egg", on the built-in table. Seven of its entries stand at
+// positions 190
 // (Babyfood), 384 (Bagels), 1474 (Bread), 2526 (Egg, whole), 2534 (Eggnog),
 // 2538 (Eggplant) and 3610 (Noodles): the three that begin with "egg" first,
 // the rest in the text order of their positions: 1474, 190, 3610, 384.
@@ -120,8 +121,9 @@ TEST_F(SearchWindowTest, OneTermListsTheHitsInTheOrderOfTheRules)
               "Search Results ...");
 }
 
-// Example 2 on our table, with "Butter, whipped, with salt" (position 1584)
-// in place of a plain salted butter.
+// Several terms on the built-in table: "peanut butter salt" and its words
+// over a salted butter (the whipped one, position 1584), peanut butter
+// cookies, peanut oil and a salted peanut butter.
 TEST_F(SearchWindowTest, SeveralTermsWithTheBoxCheckedAndCleared)
 {
     const std::string butter = "Butter, whipped, with salt";

@@ -42,7 +42,9 @@ TEST_F(Selection, DialogOpensWithTheListedPortion)
     EXPECT_EQ(TotalText(), "0");
 }
 
-TEST_F(Selection, WorkedExample)
+// Five portions of abiyuch chosen one after the other (as listed, 50 percent,
+// x 2, 50 g and 0 g): each line and the running total, 79 up to 312.
+TEST_F(Selection, FivePortionsAndTheirRunningTotal)
 {
     ListResults({kAbiyuch});
     struct Row {

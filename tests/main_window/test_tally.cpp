@@ -25,9 +25,9 @@ void WriteBytes(const std::string& path, const std::string& bytes)
 
 class Tally : public PortionWindowTest {
 public:
-    // The three acceptances of the worked example: "x 1", "50 percent" and a
-    // weight of 50.
-    void ChooseWorkedExample()
+    // Three portions of abiyuch, accepted as listed ("x 1"), at "50 percent"
+    // and at a weight of 50: 154 calories in all.
+    void ChooseThreePortions()
     {
         ListResults({kAbiyuch});
         ASSERT_TRUE(AcceptAsOpened());
@@ -53,7 +53,7 @@ public:
         QTest::mouseClick(Button("SaveButton"), Qt::LeftButton);
     }
 
-    const std::string kWorkedExampleFile = "Total Calories : 154\r\n"
+    const std::string kThreePortionsFile = "Total Calories : 154\r\n"
                                            "\r\n"
                                            "79, Abiyuch, raw, 0.5 cup, 114 Grams\r\n"
                                            "40, Abiyuch, raw, 0.25 cup, 57 Grams\r\n"
@@ -66,7 +66,7 @@ TEST_F(Tally, ClearWithAnEmptyAndAFullTally)
     EXPECT_EQ(TotalText(), "0");
     EXPECT_TRUE(ChosenLines().empty());
 
-    ChooseWorkedExample();
+    ChooseThreePortions();
     QTest::mouseClick(Button("ClearButton"), Qt::LeftButton);
     EXPECT_EQ(TotalText(), "0");
     EXPECT_TRUE(ChosenLines().empty());
@@ -75,7 +75,7 @@ TEST_F(Tally, ClearWithAnEmptyAndAFullTally)
 
     // Esc anywhere in the main window presses "Clear".
     for (const char* focus : {"Edit", "SearchListView", "SelectedListView", "SaveButton"}) {
-        ChooseWorkedExample();
+        ChooseThreePortions();
         auto* control = Find<QWidget>(window.get(), focus);
         control->setFocus();
         QTest::keyClick(control, Qt::Key_Escape);
@@ -123,7 +123,7 @@ TEST_F(Tally, DeleteSelectedLines)
 
 TEST_F(Tally, DeleteLeavesTheResultText)
 {
-    ChooseWorkedExample();
+    ChooseThreePortions();
     const auto result = ResultLines();
     SelectedListView()->topLevelItem(2)->setSelected(true);
     QTest::mouseClick(Button("DeleteButton"), Qt::LeftButton);
@@ -137,7 +137,7 @@ TEST_F(Tally, SaveWritesTheTotalAndTheLines)
     QTest::mouseClick(Button("SaveButton"), Qt::LeftButton);
     EXPECT_TRUE(dialogs.shown.empty());
 
-    ChooseWorkedExample();
+    ChooseThreePortions();
     Save(Path("diet"));
     ASSERT_EQ(dialogs.shown.size(), 1u);
     const FileDialogRequest& request = dialogs.shown[0].request;
@@ -148,7 +148,7 @@ TEST_F(Tally, SaveWritesTheTotalAndTheLines)
     EXPECT_TRUE(request.overwritePrompt);
     EXPECT_TRUE(request.pathMustExist);
     EXPECT_FALSE(dialogs.shown[0].busyCursor);
-    EXPECT_EQ(ReadBytes(Path("diet.txt")), kWorkedExampleFile);
+    EXPECT_EQ(ReadBytes(Path("diet.txt")), kThreePortionsFile);
     EXPECT_FALSE(std::filesystem::exists(Path("diet")));
     // The tally stays.
     EXPECT_EQ(TotalText(), "154");
@@ -226,7 +226,7 @@ TEST_F(Tally, AppendedNameOfAnExistingFileIsReplacedOnlyWhenConfirmed)
 
 TEST_F(Tally, FailedSaveKeepsTheOldFileAndTheTally)
 {
-    ChooseWorkedExample();
+    ChooseThreePortions();
     const std::string old = "Total Calories : 12\r\n\r\n12, Old, 1 cup, 10 Grams\r\n";
     struct Case {
         const char* name;
@@ -260,7 +260,7 @@ TEST_F(Tally, FailedSaveKeepsTheOldFileAndTheTally)
     }
     // The next save works.
     Save(Path("diet.txt"));
-    EXPECT_EQ(ReadBytes(Path("diet.txt")), kWorkedExampleFile);
+    EXPECT_EQ(ReadBytes(Path("diet.txt")), kThreePortionsFile);
 }
 
 }  // namespace

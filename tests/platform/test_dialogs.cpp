@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontDatabase>
@@ -22,28 +23,72 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-// Runs the step on the modal widget of the given kind once it is up.
-template <class Widget> void WhenShown(std::function<void(Widget*)> step)
+// How long a test waits for a box or dialog to come up.
+constexpr int kShownDeadlineMs = 10000;
+
+// Watches for the modal widget of one kind, and fails the test clearly when
+// none comes: at the deadline, closing the modal widget that is up instead so
+// that the test goes on, or at the watch's end when the step never ran.
+class ShownWatch {
+public:
+    explicit ShownWatch(const char* kind) : kind_(kind) { since_.start(); }
+    ~ShownWatch()
+    {
+        poll_.stop();
+        if (!ran_ && !timedOut_)
+            ADD_FAILURE() << "no " << kind_ << " was shown";
+    }
+    ShownWatch(const ShownWatch&) = delete;
+    ShownWatch& operator=(const ShownWatch&) = delete;
+
+    template <class Widget> void Start(std::function<void(Widget*)> step)
+    {
+        QObject::connect(&poll_, &QTimer::timeout, [this, step] {
+            QWidget* modal = QApplication::activeModalWidget();
+            auto* widget = qobject_cast<Widget*>(modal);
+            if (widget != nullptr && widget->isVisible()) {
+                poll_.stop();
+                ran_ = true;
+                step(widget);
+            } else if (since_.elapsed() > kShownDeadlineMs) {
+                poll_.stop();
+                timedOut_ = true;
+                ADD_FAILURE() << "no " << kind_ << " was shown within " << kShownDeadlineMs / 1000
+                              << " s";
+                if (modal != nullptr)
+                    modal->close();
+            }
+        });
+        poll_.start(5);
+    }
+
+private:
+    std::string kind_;
+    QTimer poll_;
+    QElapsedTimer since_;
+    bool ran_ = false;
+    bool timedOut_ = false;
+};
+
+// Runs the step on the modal widget of the given kind once it is up. Keep the
+// watch it gives until the box or dialog has been answered.
+template <class Widget>
+[[nodiscard]] std::unique_ptr<ShownWatch> WhenShown(std::function<void(Widget*)> step)
 {
-    auto* poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, [poll, step] {
-        auto* widget = qobject_cast<Widget*>(QApplication::activeModalWidget());
-        if (widget == nullptr || !widget->isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        step(widget);
-    });
-    poll->start(5);
+    auto watch = std::make_unique<ShownWatch>(Widget::staticMetaObject.className());
+    watch->template Start<Widget>(std::move(step));
+    return watch;
 }
 
 QStringList ButtonTexts(QMessageBox* box)
@@ -64,6 +109,13 @@ QPushButton* ButtonNamed(QMessageBox* box, const QString& text)
 
 }  // namespace
 
+// The helper itself: a box that never comes fails the test, by name.
+TEST(WhenShown, FailsClearlyWhenNoBoxComes)
+{
+    EXPECT_NONFATAL_FAILURE({ const auto shown = WhenShown<QMessageBox>([](QMessageBox*) {}); },
+                            "no QMessageBox was shown");
+}
+
 TEST(QtDialogs, MessageBoxHasNoIconAnOkButtonTheTitleAndSitsMidScreen)
 {
     // A window elsewhere on the screen: the box centres on the screen, not on it.
@@ -74,7 +126,7 @@ TEST(QtDialogs, MessageBoxHasNoIconAnOkButtonTheTitleAndSitsMidScreen)
     QMessageBox::Icon icon = QMessageBox::Warning;
     QStringList buttons;
     QPoint centre, screenCentre;
-    WhenShown<QMessageBox>([&](QMessageBox* box) {
+    const auto shown = WhenShown<QMessageBox>([&](QMessageBox* box) {
         title = box->windowTitle();
         text = box->text();
         icon = box->icon();
@@ -96,7 +148,7 @@ TEST(QtDialogs, ErrorBoxHasTheStopIconAndShowsTheTextAsGiven)
     QString title, text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     int buttons = 0;
-    WhenShown<QMessageBox>([&](QMessageBox* box) {
+    const auto shown = WhenShown<QMessageBox>([&](QMessageBox* box) {
         title = box->windowTitle();
         text = box->text();
         icon = box->icon();
@@ -118,7 +170,7 @@ TEST(QtDialogs, GuardedShowsARaisedErrorInTheRealErrorBox)
     SetApplicationTitleFromProgramPath("/usr/bin/VELMORA.bin");
     QString title, text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
-    WhenShown<QMessageBox>([&](QMessageBox* box) {
+    const auto shown = WhenShown<QMessageBox>([&](QMessageBox* box) {
         title = box->windowTitle();
         text = box->text();
         icon = box->icon();
@@ -156,7 +208,7 @@ TEST(QtDialogs, ConfirmAsksYesOrNo)
         QString title, text, defaultText, escapeText;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QStringList buttons;
-        WhenShown<QMessageBox>([&](QMessageBox* box) {
+        const auto shown = WhenShown<QMessageBox>([&](QMessageBox* box) {
             title = box->windowTitle();
             text = box->text();
             icon = box->icon();
@@ -228,7 +280,7 @@ TEST_F(FileDialogs, OpenOffersTheNameAndReturnsTheChosenPath)
     bool own = false, opens = false, existingOnly = false;
     QString title;
     QStringList filters, selected;
-    WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+    const auto shown = WhenShown<QFileDialog>([&](QFileDialog* dialog) {
         own = dialog->testOption(QFileDialog::DontUseNativeDialog);
         opens = dialog->acceptMode() == QFileDialog::AcceptOpen;
         existingOnly = dialog->fileMode() == QFileDialog::ExistingFile;
@@ -257,7 +309,7 @@ TEST_F(FileDialogs, PatternsMatchNamesWhateverTheirCase)
     request.fileName = Path("PORTDAT");
     request.fileMustExist = true;
     QStringList listed;
-    WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+    const auto shown = WhenShown<QFileDialog>([&](QFileDialog* dialog) {
         auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
         const auto names = [view] {
             QStringList names;
@@ -280,9 +332,9 @@ TEST_F(FileDialogs, CancelGivesNothing)
 {
     FileDialogRequest request;
     request.filter = "Text files|*.txt";
-    WhenShown<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
+    const auto shownForOpen = WhenShown<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
     EXPECT_EQ(QtDialogs().OpenFile(request), std::nullopt);
-    WhenShown<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
+    const auto shownForSave = WhenShown<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
     EXPECT_EQ(QtDialogs().SaveFile(request), std::nullopt);
 }
 
@@ -296,7 +348,7 @@ TEST_F(FileDialogs, SaveAsksBeforeReplacingOnlyWhenTold)
         request.fileName = Path("export.txt");
         request.overwritePrompt = prompt;
         bool saves = false, confirms = false;
-        WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+        const auto shown = WhenShown<QFileDialog>([&](QFileDialog* dialog) {
             saves = dialog->acceptMode() == QFileDialog::AcceptSave;
             confirms = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
             static_cast<QDialog*>(dialog)->accept();  // as its Open or Save button does
@@ -339,7 +391,7 @@ TEST(ChooseFont, OffersFaceSizeStyleEffectsAndTheBasicColours)
     int shownSize = 0;
     bool shownBold = false;
     QString shownFace;
-    WhenShown<QDialog>([&](QDialog* dialog) {
+    const auto shown = WhenShown<QDialog>([&](QDialog* dialog) {
         QFontDialog* chooser = ChooserIn(dialog);
         QComboBox* colours = ColoursIn(dialog);
         ASSERT_NE(chooser, nullptr);
@@ -389,7 +441,7 @@ TEST(ChooseFont, KeysInsideTheChooserEndTheWholeDialog)
         SCOPED_TRACE(c.name);
         FontChoice initial{QApplication::font(), QColor(0x123456)};  // none of the basic colours
         bool stillUp = true, chooserUp = false;
-        WhenShown<QDialog>([&](QDialog* dialog) {
+        const auto shown = WhenShown<QDialog>([&](QDialog* dialog) {
             QLineEdit* sizeBox = nullptr;
             for (QLineEdit* edit : ChooserIn(dialog)->findChildren<QLineEdit*>())
                 sizeBox = edit;

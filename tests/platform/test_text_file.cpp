@@ -278,27 +278,36 @@ TEST_F(TextFileTest, InjectedCloseFaultRaisesAfterTheDataWentOut)
     EXPECT_EQ(ErrorText([&] { again.Close(); }), "no error");
 }
 
-TEST_F(TextFileTest, FlushRaisesTheWriteError)
+// A flush that fails raises the write error and keeps what got out; once the
+// error has passed, the writing carries on where it stopped: nothing twice,
+// nothing lost.
+TEST_F(TextFileTest, AFailedFlushRaisesAndTheWritingCarriesOn)
 {
-    const std::string path = Put("data.txt", "");
-    file_faults::FailWriteAfter(path, 0, EIO);
-    TextFileWriter writer(path, TextFileWriter::Mode::Create);
-    writer.WriteLine("line");
-    EXPECT_THROW(writer.Flush(), EInOutError);
-}
-
-TEST_F(TextFileTest, WritingCarriesOnWhereAFailedFlushStopped)
-{
-    const std::string path = Put("data.txt", "");
-    file_faults::FailWriteAfter(path, 3, EIO);
-    TextFileWriter writer(path, TextFileWriter::Mode::Create);
-    writer.WriteLine("abcdef");
-    EXPECT_THROW(writer.Flush(), EInOutError);
-    EXPECT_EQ(Bytes(path), "abc");
-    file_faults::Clear();  // the error has passed
-    writer.WriteLine("next");
-    writer.Close();
-    EXPECT_EQ(Bytes(path), "abcdef\r\nnext\r\n");  // nothing twice, nothing lost
+    struct Case {
+        std::uint64_t allowed;  // bytes let through before the fault
+        int osError;
+        const char* line;
+        const char* afterFlush;  // the file after the failed flush
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {0, EIO, "line", "", "I/O error 5"},
+        {3, EIO, "abcdef", "abc", "I/O error 5"},
+        {7, ENOSPC, "abcdef", "abcdef\r", "I/O error 28"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line + std::string(" after ") + std::to_string(c.allowed));
+        const std::string path = Put("data.txt", "");
+        file_faults::FailWriteAfter(path, c.allowed, c.osError);
+        TextFileWriter writer(path, TextFileWriter::Mode::Create);
+        writer.WriteLine(c.line);
+        EXPECT_EQ(ErrorText([&] { writer.Flush(); }), c.error);
+        EXPECT_EQ(Bytes(path), c.afterFlush);
+        file_faults::Clear();  // the error has passed
+        writer.WriteLine("next");
+        writer.Close();
+        EXPECT_EQ(Bytes(path), c.line + std::string("\r\nnext\r\n"));
+    }
 }
 
 TEST_F(TextFileTest, DestructorWritesOutPendingLinesSilently)
