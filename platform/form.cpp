@@ -24,9 +24,11 @@ bool NoShiftControlAlt(const QKeyEvent& event)
     return !(event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
 }
 
+// A button takes Enter or Esc only while it could take the focus: enabled,
+// and not hidden with a part of its window (a page that is not shown).
 bool Pressable(const QAbstractButton* button)
 {
-    return button != nullptr && button->isEnabled();
+    return button != nullptr && button->isEnabled() && button->isVisibleTo(button->window());
 }
 
 }  // namespace

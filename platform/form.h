@@ -2,8 +2,8 @@
 // TForm, the base of every window. ShowModal runs until ModalResult becomes
 // non-zero and returns it; every close passes FormClose with its close action;
 // the default and cancel buttons take Enter and Esc only with no Shift, Ctrl or
-// Alt held and only while enabled, and a key so taken never reaches the
-// focused control.
+// Alt held and only while enabled and not hidden with a part of the window,
+// and a key so taken never reaches the focused control.
 #include "platform/error_handler.h"
 
 #include <QAbstractButton>

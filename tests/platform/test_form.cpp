@@ -264,6 +264,25 @@ TEST_F(FormKeys, EscWithoutACancelButtonLeavesTheWindowOpen)
     EXPECT_EQ(cancelClicks, 0);
 }
 
+TEST_F(FormKeys, HiddenButtonsTakeNoKey)
+{
+    // A button hidden with its part of the window (a page not shown) cannot
+    // take the focus, so neither Enter nor Esc presses it; shown again, it does.
+    form.ok->hide();
+    form.cancel->hide();
+    QTest::keyClick(form.edit, Qt::Key_Return);
+    QTest::keyClick(form.edit, Qt::Key_Escape);
+    EXPECT_EQ(okClicks, 0);
+    EXPECT_EQ(cancelClicks, 0);
+    EXPECT_EQ(returnPressed, 1);
+    form.ok->show();
+    form.cancel->show();
+    QTest::keyClick(form.edit, Qt::Key_Return);
+    QTest::keyClick(form.edit, Qt::Key_Escape);
+    EXPECT_EQ(okClicks, 1);
+    EXPECT_EQ(cancelClicks, 1);
+}
+
 TEST_F(FormKeys, ATakenKeyIsNotStolenByAShortcut)
 {
     int shortcutFired = 0;
