@@ -5,6 +5,8 @@
 #include "main_window/unit1.h"
 
 #include "food_database/EditFormUnit.h"
+#include "main_window/AdFormUnit.h"
+#include "main_window/HelpFormUnit.h"
 #include "platform/current_folder.h"
 #include "platform/dialogs.h"
 #include "platform/error_handler.h"
@@ -20,6 +22,8 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QWindow>
+
+#include <memory>
 
 // The pictures of the window live in their own resource file, compiled into
 // the core library; Q_INIT_RESOURCE must stand outside any namespace.
@@ -124,6 +128,8 @@ void TForm1::ConnectFrame()
     ConnectGuarded(ui_->ExitButton, &QPushButton::clicked, &TForm1::ExitButtonClick);
     ConnectGuarded(ui_->Button1, &QPushButton::clicked, &TForm1::Button1Click);
     ConnectGuarded(ui_->Button3, &QPushButton::clicked, &TForm1::Button3Click);
+    ConnectGuarded(ui_->HelpButton, &QPushButton::clicked, &TForm1::HelpButtonClick);
+    ConnectGuarded(ui_->SoftwareButton, &QPushButton::clicked, &TForm1::SoftwareButtonClick);
 
     // Presses on the title bar, the drag that follows a refused system move
     // and the thin border are handled in eventFilter.
@@ -353,4 +359,34 @@ void TForm1::FontSize1Click()
 void TForm1::Button3Click()
 {
     FontSize1Click();
+}
+
+// --- the help and preview windows
+
+namespace {
+
+// A new window for every showing, owned by the main window, held in its
+// module variable while it is shown and released when the showing ends, so
+// nothing of an earlier showing (page, scroll position) is seen again.
+template <class Window> void ShowFreshWindow(TForm1* owner, Window*& shown)
+{
+    auto window = std::make_unique<Window>(owner);
+    shown = window.get();
+    struct Forget {
+        Window*& shown;
+        ~Forget() { shown = nullptr; }
+    } forget{shown};
+    window->ShowModal();
+}
+
+}  // namespace
+
+void TForm1::HelpButtonClick()
+{
+    ShowFreshWindow(this, HelpForm);
+}
+
+void TForm1::SoftwareButtonClick()
+{
+    ShowFreshWindow(this, AdForm);
 }

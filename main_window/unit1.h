@@ -49,6 +49,10 @@ public:
     void FontSize1Click();
     void Button3Click();
 
+    // --- the help and preview windows (unit1.cpp)
+    void HelpButtonClick();
+    void SoftwareButtonClick();
+
     // --- search (unit1_search.cpp)
     void EditKeyUp(int key);
     void SearchButtonClick();
