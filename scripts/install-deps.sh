@@ -2,9 +2,12 @@
 # Installs the Debian packages the build, the program and the tests need,
 # only those that are missing, so a second run starts at once.
 set -euo pipefail
+# libqt6gui6 holds Qt's GIF image plugin (libqgif), which shows the pictures
+# of the "Software Preview" window.
 packages=(
   build-essential cmake
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+  libqt6gui6
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation xvfb xauth x11-utils locales clang-format
 )
