@@ -157,7 +157,7 @@ const QColor kFace(212, 208, 200);
 
 QImage LarkspurNotes()
 {
-    return MockWindow("Larkspur Notes - garden.lkn", {520, 360}, kFace, [](QWidget* body) {
+    return MockWindow("Larkspur - garden.lkn", {520, 360}, kFace, [](QWidget* body) {
         auto* layout = new QHBoxLayout(body);
         auto* list = new QListWidget;
         list->addItems({"Seeds to order", "Watering rota", "Tomato varieties", "Compost notes",
@@ -183,7 +183,7 @@ QImage LarkspurNotes()
 
 QImage MarrowbyBudget()
 {
-    return MockWindow("Marrowby Budget - Household 2027", {640, 420}, kFace, [](QWidget* body) {
+    return MockWindow("Marrowby - Household 2027", {640, 420}, kFace, [](QWidget* body) {
         auto* layout = new QVBoxLayout(body);
         auto* top = new QHBoxLayout;
         top->addWidget(new QLabel("Month:"));
@@ -214,7 +214,7 @@ QImage MarrowbyBudget()
 
 QImage TidewellWeek()
 {
-    return MockWindow("Tidewell Planner - Week 12", {560, 380}, kFace, [](QWidget* body) {
+    return MockWindow("Tidewell - Week 12", {560, 380}, kFace, [](QWidget* body) {
         auto* layout = new QHBoxLayout(body);
         auto* calendar = new QCalendarWidget;
         calendar->setSelectedDate(QDate(2027, 3, 22));
@@ -248,7 +248,7 @@ QImage TidewellList()
 
 QImage CopperleafDays()
 {
-    return MockWindow("Copperleaf Logbook - Runs", {480, 330}, kFace, [](QWidget* body) {
+    return MockWindow("Copperleaf - Runs", {480, 330}, kFace, [](QWidget* body) {
         auto* layout = new QVBoxLayout(body);
         layout->addWidget(
             Table({"Date", "Route", "km", "Time"}, {{"Mon 15", "River loop", "5.2", "0:29:10"},
@@ -288,7 +288,7 @@ QImage CopperleafEntry()
 
 QImage CopperleafChart()
 {
-    return MockWindow("Copperleaf Logbook - Weekly distance", {700, 440}, kFace, [](QWidget* body) {
+    return MockWindow("Copperleaf - Weekly distance", {700, 440}, kFace, [](QWidget* body) {
         auto* layout = new QVBoxLayout(body);
         layout->addWidget(new WeekChart({52, 0, 78, 31, 0, 96, 52}, QColor(184, 115, 51)), 1);
         layout->addLayout(ButtonRow({"Previous week", "Next week", "Close"}));
