@@ -90,8 +90,7 @@ TAdForm::TAdForm(QWidget* parent)
 
     // "Close" lies on the first page, so Esc reaches it only there.
     SetCancelButton(ui_->Button1);
-    connect(ui_->Button1, &QPushButton::clicked, this,
-            [this] { Guarded([this] { Button1Click(); }); });
+    ConnectGuarded(ui_->Button1, &QPushButton::clicked, &TAdForm::Button1Click);
 
     const std::pair<QLabel*, void (TAdForm::*)()> links[] = {
         {ui_->StaticText3, &TAdForm::StaticText3Click},

@@ -2,7 +2,6 @@
 
 #include "main_window/help_windows.h"
 #include "platform/codepage.h"
-#include "platform/error_handler.h"
 #include "ui_HelpForm.h"
 
 #include <QFile>
@@ -36,8 +35,7 @@ THelpForm::THelpForm(QWidget* parent)
     }
 
     SetCancelButton(ui_->CloseButton);
-    connect(ui_->CloseButton, &QPushButton::clicked, this,
-            [this] { Guarded([this] { CloseButtonClick(); }); });
+    ConnectGuarded(ui_->CloseButton, &QPushButton::clicked, &THelpForm::CloseButtonClick);
     ui_->CloseButton->setFocus();
 }
 
