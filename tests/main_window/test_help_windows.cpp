@@ -205,6 +205,14 @@ TEST_F(HelpWindowsTest, EnterEscAndTheCloseButtonEndAFreshHelpWindow)
              QTest::keyClick(w->focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
          }},
         {"Esc", [](THelpForm* w) { QTest::keyClick(w->focusWidget(), Qt::Key_Escape); }},
+        {"Enter in the text after Tab does nothing, Esc there closes",
+         [](THelpForm* w) {
+             QTest::keyClick(w->focusWidget(), Qt::Key_Tab);
+             EXPECT_EQ(w->focusWidget(), w->ui()->Memo1);
+             QTest::keyClick(w->ui()->Memo1, Qt::Key_Return);
+             EXPECT_EQ(w->ModalResult(), 0);
+             QTest::keyClick(w->ui()->Memo1, Qt::Key_Escape);
+         }},
         {"Esc with the text clicked",
          [](THelpForm* w) {
              w->ui()->Memo1->setFocus();
