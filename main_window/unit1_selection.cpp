@@ -68,6 +68,9 @@ void TForm1::SearchListcode()
     ui_->ResultMemo->clear();
     for (const std::string& line : pa::PortionLines(*accepted))
         ui_->ResultMemo->appendPlainText(AnsiToQString(line));
+    // Shown from its first line, the NAME, from its start.
+    ui_->ResultMemo->moveCursor(QTextCursor::Start);
+    ui_->ResultMemo->ensureCursorVisible();
     ui_->ResultMemo->setUpdatesEnabled(true);
 
     // At the end of the list, neither selected nor scrolled into view.

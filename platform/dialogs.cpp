@@ -11,10 +11,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -212,6 +214,15 @@ std::optional<std::string> QtDialogs::SaveFile(const FileDialogRequest& request)
     return RunFileDialog(request, QFileDialog::AcceptSave);
 }
 
+// The sample text of Qt's font chooser: the line in its "Sample" box.
+QLineEdit* FontSampleOf(QFontDialog* chooser)
+{
+    for (QGroupBox* box : chooser->findChildren<QGroupBox*>())
+        if (QLineEdit* sample = box->findChild<QLineEdit*>())
+            return sample;
+    return nullptr;
+}
+
 std::optional<FontChoice> QtDialogs::ChooseFont(const FontChoice& initial)
 {
     QDialog dialog;
@@ -242,6 +253,16 @@ std::optional<FontChoice> QtDialogs::ChooseFont(const FontChoice& initial)
         colours->addItem(initial.color.name(), initial.color);
     }
     colours->setCurrentIndex(current < 0 ? 0 : current);
+    // The chooser's sample text shows the chosen colour too.
+    if (QLineEdit* sample = FontSampleOf(chooser)) {
+        const auto showColour = [sample, colours] {
+            QPalette palette = sample->palette();
+            palette.setColor(QPalette::Text, colours->currentData().value<QColor>());
+            sample->setPalette(palette);
+        };
+        showColour();
+        QObject::connect(colours, &QComboBox::currentIndexChanged, sample, showColour);
+    }
     colourRow->addWidget(colourLabel);
     colourRow->addWidget(colours, 1);
     layout->addLayout(colourRow);

@@ -3,6 +3,7 @@
 #include "test_portion_window.h"
 
 #include <QKeyEvent>
+#include <QScrollBar>
 
 namespace {
 
@@ -76,6 +77,28 @@ TEST_F(Selection, FivePortionsAndTheirRunningTotal)
     for (int i = 0; i < list->topLevelItemCount(); ++i)
         EXPECT_FALSE(list->topLevelItem(i)->isSelected());
     EXPECT_TRUE(dialogs.shown.empty());
+}
+
+// After an acceptance the result text shows its first line from its start:
+// the NAME, also when it is long and the chosen font is large.
+TEST_F(Selection, TheResultTextShowsTheNameFirst)
+{
+    const std::string longName = "Soup, chicken noodle with meatballs and vegetables, canned, "
+                                 "condensed, prepared with equal volume water";
+    for (const int points : {8, 14}) {
+        SCOPED_TRACE(std::to_string(points) + " points");
+        FontChoice font{QFont(QStringLiteral("Arial"), points), QColor(Qt::black)};
+        dialogs.fontAnswers.push_back(font);
+        QTest::mouseClick(Button("Button3"), Qt::LeftButton);
+        ListResults({longName + "*1*cup*241*60"});
+        ASSERT_TRUE(AcceptAsOpened());
+        QPlainTextEdit* memo = ResultMemo();
+        ASSERT_EQ(ResultLines().front(), longName);
+        EXPECT_EQ(memo->verticalScrollBar()->value(), 0);
+        EXPECT_EQ(memo->horizontalScrollBar()->value(), 0);
+        EXPECT_EQ(memo->cursorForPosition(QPoint(1, 1)).blockNumber(), 0);
+        EXPECT_EQ(memo->cursorForPosition(QPoint(1, 1)).positionInBlock(), 0);
+    }
 }
 
 TEST_F(Selection, CancelLeavesTheWindowAsItWas)

@@ -15,6 +15,7 @@
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
@@ -369,6 +370,16 @@ QComboBox* ColoursIn(QDialog* dialog)
 {
     return dialog->findChild<QComboBox*>(QStringLiteral("colorBox"));
 }
+// The colour of the text in the chooser's "Sample" box; none without one.
+QColor SampleColourIn(QFontDialog* chooser)
+{
+    for (QGroupBox* box : chooser->findChildren<QGroupBox*>()) {
+        QLineEdit* sample = box->findChild<QLineEdit*>();
+        if (box->title().remove(QLatin1Char('&')) == QStringLiteral("Sample") && sample != nullptr)
+            return sample->palette().color(QPalette::Text);
+    }
+    return QColor();
+}
 
 }  // namespace
 
@@ -391,6 +402,7 @@ TEST(ChooseFont, OffersFaceSizeStyleEffectsAndTheBasicColours)
     int shownSize = 0;
     bool shownBold = false;
     QString shownFace;
+    std::vector<QColor> sampleColours;  // the sample's text, as opened and after Red
     const auto shown = WhenShown<QDialog>([&](QDialog* dialog) {
         QFontDialog* chooser = ChooserIn(dialog);
         QComboBox* colours = ColoursIn(dialog);
@@ -402,11 +414,13 @@ TEST(ChooseFont, OffersFaceSizeStyleEffectsAndTheBasicColours)
         shownSize = chooser->currentFont().pointSize();
         shownBold = chooser->currentFont().bold();
         shownFace = chooser->currentFont().family();
+        sampleColours.push_back(SampleColourIn(chooser));
         QFont chosen = chooser->currentFont();
         chosen.setUnderline(true);
         chosen.setStrikeOut(true);
         chooser->setCurrentFont(chosen);
         colours->setCurrentIndex(colours->findText(QStringLiteral("Red")));
+        sampleColours.push_back(SampleColourIn(chooser));
         dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     });
     const std::optional<FontChoice> choice = QtDialogs().ChooseFont(initial);
@@ -417,6 +431,7 @@ TEST(ChooseFont, OffersFaceSizeStyleEffectsAndTheBasicColours)
     EXPECT_EQ(shownSize, 14);
     EXPECT_TRUE(shownBold);
     EXPECT_EQ(shownFace, face);
+    EXPECT_EQ(sampleColours, (std::vector<QColor>{QColor(0x000080), QColor(0xFF0000)}));
     ASSERT_TRUE(choice.has_value());
     EXPECT_EQ(choice->color, QColor(0xFF0000));
     EXPECT_EQ(choice->font.pointSize(), 14);
