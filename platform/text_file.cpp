@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <optional>
 
@@ -53,6 +54,14 @@ int RenameFault(const std::string& faultKey)
     return faults ? faults->RenameError(faultKey) : 0;
 }
 
+// The error an injected fault makes the next sync on behalf of the file fail
+// with (the file's own, or its folder's after a rename), or 0.
+int SyncFault(const std::string& faultKey)
+{
+    FileFaultSeam* faults = installedFaults.load();
+    return faults ? faults->SyncError(faultKey) : 0;
+}
+
 // ---------------------------------------------------------------------------
 // System calls that raise EInOutError.
 
@@ -92,8 +101,10 @@ void WriteAll(int fd, const std::string& faultKey, const char* data, size_t size
         throw EInOutError(injected);
 }
 
-void SyncFile(int fd)
+void SyncFile(int fd, const std::string& faultKey)
 {
+    if (const int injected = SyncFault(faultKey))
+        throw EInOutError(injected);
     // Pipes and devices that cannot be synced answer EINVAL; nothing to do there.
     if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
         throw EInOutError(errno);
@@ -295,7 +306,7 @@ void TextFileWriter::Flush()
         throw EInOutError(EBADF);
     if (!pending_.empty())
         WritePending();
-    SyncFile(fd_);
+    SyncFile(fd_, path_);
 }
 
 void TextFileWriter::Close()
@@ -320,21 +331,179 @@ void TextFileWriter::Close()
 
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// The file a path names once every symbolic link on its last part is followed:
+// a rewrite replaces that file and leaves the links as they are. A link to
+// nothing gives the name it points to, which the rewrite then creates.
+std::string FollowLinks(const std::string& path)
+{
+    constexpr int MaxLinks = 40;  // as the system's own limit
+    std::string current = path;
+    for (int hops = 0; hops <= MaxLinks; ++hops) {
+        struct stat info {};
+        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return current;
+        std::vector<char> buffer(PATH_MAX + 1);
+        const ssize_t n = ::readlink(current.c_str(), buffer.data(), buffer.size());
+        if (n < 0)
+            throw EInOutError(errno);
+        if (static_cast<size_t>(n) >= buffer.size())
+            throw EInOutError(ENAMETOOLONG);
+        std::string target(buffer.data(), static_cast<size_t>(n));
+        if (target.empty())
+            throw EInOutError(ENOENT);
+        if (target.front() != '/')
+            target = FolderOf(current) + "/" + target;
+        current = std::move(target);
+    }
+    throw EInOutError(ELOOP);
+}
+
+// A fresh name for the temporary file beside target, no longer than the
+// folder allows a name to be: the target's name, cut where needed, and a
+// suffix that makes it unique.
+std::string TemporaryNameFor(const std::string& target, unsigned number)
+{
+    const std::string folder = FolderOf(target);
+    const size_t slash = target.find_last_of('/');
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    if (limit <= 0)
+        limit = NAME_MAX;
+    const std::string suffix = ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(number);
+    const size_t keep = std::min(name.size(), static_cast<size_t>(limit) > suffix.size() + 1
+                                                  ? static_cast<size_t>(limit) - suffix.size()
+                                                  : size_t{1});
+    const std::string prefix = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+    return prefix + name.substr(0, keep) + suffix;
+}
+
+// Writes all of data at the start of fd, unless an injected fault stops it.
+void WriteFromStart(int fd, const std::string& faultKey, const std::string& data)
+{
+    if (::lseek(fd, 0, SEEK_SET) < 0)
+        throw EInOutError(errno);
+    size_t written = 0;
+    WriteAll(fd, faultKey, data.data(), data.size(), written);
+}
+
+// Puts back what a file held; a best effort after a failed rewrite in place,
+// past the injected faults, which stand for the new text's failures.
+void PutBack(int fd, const std::string& old)
+{
+    if (::lseek(fd, 0, SEEK_SET) < 0)
+        return;
+    size_t done = 0;
+    while (done < old.size()) {
+        const ssize_t n = ::write(fd, old.data() + done, old.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
+        done += static_cast<size_t>(n);
+    }
+    if (::ftruncate(fd, static_cast<off_t>(old.size())) == 0)
+        ::fsync(fd);
+}
+
+// The rewrite where the folder refuses a new file but the file itself may be
+// written: the new text goes over the old one in place. On failure the old
+// text is written back, as far as the disk lets it.
+void RewriteInPlace(const std::string& target, const std::string& faultKey, const std::string& text)
+{
+    int fd = OpenFile(target, O_RDWR, faultKey);
+    std::string old;
+    try {
+        struct stat info {};
+        if (::fstat(fd, &info) != 0)
+            throw EInOutError(errno);
+        old.resize(static_cast<size_t>(info.st_size));
+        size_t got = 0;
+        while (got < old.size()) {
+            const ssize_t n =
+                ::pread(fd, old.data() + got, old.size() - got, static_cast<off_t>(got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                throw EInOutError(errno);
+            if (n == 0)
+                break;
+            got += static_cast<size_t>(n);
+        }
+        old.resize(got);
+    } catch (...) {
+        CloseFile(fd);
+        throw;
+    }
+    try {
+        WriteFromStart(fd, faultKey, text);
+        if (::ftruncate(fd, static_cast<off_t>(text.size())) != 0)
+            throw EInOutError(errno);
+        SyncFile(fd, faultKey);
+    } catch (...) {
+        PutBack(fd, old);
+        CloseFile(fd);
+        throw;
+    }
+    int error = CloseFile(fd);
+    if (error == 0)
+        error = CloseFault(faultKey);
+    if (error != 0)
+        throw EInOutError(error);
+}
+
+// Makes a rename in the folder durable. A folder that cannot be opened for it
+// (one that may be written but not read) is left as it is.
+void SyncFolder(const std::string& folder, const std::string& faultKey)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    int error = SyncFault(faultKey);
+    if (error == 0 && ::fsync(fd) != 0 && errno != EINVAL)
+        error = errno;
+    ::close(fd);
+    if (error != 0)
+        throw EInOutError(error);
+}
+
+}  // namespace
+
 void WriteLinesReplacing(const std::string& path, const std::vector<std::string>& lines)
 {
     if (path.empty())
         throw EInOutError(EINVAL);
 
+    // Faults are asked for under the name the caller gave.
+    const std::string& faultKey = path;
+    const std::string target = FollowLinks(path);
+
+    bool exists = false;
     std::optional<mode_t> keepMode;
     struct stat old {};
-    if (::stat(path.c_str(), &old) == 0) {
-        // A file that may not be written is refused as writing it in place
-        // would be, not replaced behind its back by the rename.
+    if (::stat(target.c_str(), &old) == 0) {
+        // Only a regular file is rewritten. A file that may not be written is
+        // refused as writing it in place would be, not replaced behind its
+        // back by the rename.
         if (S_ISDIR(old.st_mode))
             throw EInOutError(EISDIR);
-        if (::access(path.c_str(), W_OK) != 0)
+        if (!S_ISREG(old.st_mode))
+            throw EInOutError(EACCES);
+        if (::access(target.c_str(), W_OK) != 0)
             throw EInOutError(errno);
+        exists = true;
         keepMode = old.st_mode & 07777;
+    }
+
+    std::string text;
+    size_t total = 0;
+    for (const std::string& line : lines)
+        total += line.size() + 2;
+    text.reserve(total);
+    for (const std::string& line : lines) {
+        text += line;
+        text += "\r\n";
     }
 
     // A fresh name in the same folder, so that the rename stays on one file system.
@@ -342,11 +511,16 @@ void WriteLinesReplacing(const std::string& path, const std::vector<std::string>
     std::string temporary;
     int fd = -1;
     for (int attempt = 0; fd < 0; ++attempt) {
-        temporary = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        temporary = TemporaryNameFor(target, counter++);
         try {
-            fd = OpenFile(temporary, O_WRONLY | O_CREAT | O_EXCL, path);
+            fd = OpenFile(temporary, O_WRONLY | O_CREAT | O_EXCL, faultKey);
         } catch (const EInOutError& error) {
-            if (error.ErrorCode() != EEXIST || attempt >= 100)
+            const int code = error.ErrorCode();
+            if (exists && (code == EACCES || code == EPERM)) {
+                RewriteInPlace(target, faultKey, text);
+                return;
+            }
+            if (code != EEXIST || attempt >= 100)
                 throw;
         }
     }
@@ -354,25 +528,18 @@ void WriteLinesReplacing(const std::string& path, const std::vector<std::string>
     try {
         if (keepMode && ::fchmod(fd, *keepMode) != 0)
             throw EInOutError(errno);
-        std::string text;
-        size_t total = 0;
-        for (const std::string& line : lines)
-            total += line.size() + 2;
-        text.reserve(total);
-        for (const std::string& line : lines) {
-            text += line;
-            text += "\r\n";
-        }
         size_t written = 0;
-        WriteAll(fd, path, text.data(), text.size(), written);
-        SyncFile(fd);
-        const int error = CloseFile(fd);
+        WriteAll(fd, faultKey, text.data(), text.size(), written);
+        SyncFile(fd, faultKey);
+        int error = CloseFile(fd);
         fd = -1;
+        if (error == 0)
+            error = CloseFault(faultKey);
         if (error != 0)
             throw EInOutError(error);
-        if (const int injected = RenameFault(path))
+        if (const int injected = RenameFault(faultKey))
             throw EInOutError(injected);
-        if (::rename(temporary.c_str(), path.c_str()) != 0)
+        if (::rename(temporary.c_str(), target.c_str()) != 0)
             throw EInOutError(errno);
     } catch (...) {
         if (fd >= 0)
@@ -381,12 +548,8 @@ void WriteLinesReplacing(const std::string& path, const std::vector<std::string>
         throw;
     }
 
-    // Make the rename itself durable; a folder that cannot be synced is no failure.
-    const int folder = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
+    // Only once the rename is on the disk is the rewrite done.
+    SyncFolder(FolderOf(target), faultKey);
 }
 
 void InstallFileFaultSeam(FileFaultSeam* seam)

@@ -71,7 +71,12 @@ private:
 
 // Replaces the file at path with the given lines so that the old file stays
 // whole when anything fails: the lines go to a temporary file in the same
-// folder, which is flushed and renamed over the old one only when complete.
+// folder, which is flushed and renamed over the old one only when complete,
+// and the folder is synced after the rename. A symbolic link is followed: the
+// file it points to is replaced and the link stays. Anything but a regular
+// file is refused ("File access denied"). Where the folder refuses a new file
+// but the file itself may be written, the lines are written over it in place,
+// and on failure its old text is written back.
 void WriteLinesReplacing(const std::string& path, const std::vector<std::string>& lines);
 
 // The file layer asks an installed fault seam before every open, every write,
@@ -97,6 +102,13 @@ public:
     // The error number the rename of a whole-file rewrite over the file must
     // fail with, or 0.
     virtual int RenameError(const std::string& path)
+    {
+        (void)path;
+        return 0;
+    }
+    // The error number the next sync on behalf of the file must fail with:
+    // the file's own, or its folder's after the rename of a rewrite; or 0.
+    virtual int SyncError(const std::string& path)
     {
         (void)path;
         return 0;

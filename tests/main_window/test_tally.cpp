@@ -237,7 +237,8 @@ TEST_F(Tally, FailedSaveKeepsTheOldFileAndTheTally)
         {"full disk",
          [](const std::string& path) { file_faults::FailWriteAfter(path, 30, ENOSPC); },
          ErrorBoxText("I/O error 28")},
-        {"unwritable", [](const std::string& path) { file_faults::FailOpen(path, EACCES); },
+        {"read-only file system",
+         [](const std::string& path) { file_faults::FailOpen(path, EROFS); },
          ErrorBoxText("File access denied")},
     };
     for (const Case& c : cases) {

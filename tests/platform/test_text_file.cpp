@@ -366,8 +366,25 @@ TEST_F(TextFileTest, FailedReplacingLeavesTheOldFileAndNoTemporaryFile)
         {"write error near the end",
          [&](const std::string& p) { file_faults::FailWriteAfter(p, lines.size() * 25 - 1, EIO); },
          "I/O error 5"},
-        {"temporary file not created",
-         [](const std::string& p) { file_faults::FailOpen(p, EACCES); }, "File access denied"},
+        {"no room for the temporary file",
+         [](const std::string& p) { file_faults::FailOpen(p, ENOSPC); }, "I/O error 28"},
+        {"sync of the temporary file fails",
+         [](const std::string& p) { file_faults::FailSync(p, EIO); }, "I/O error 5"},
+        {"close of the temporary file fails",
+         [](const std::string& p) { file_faults::FailClose(p, EIO); }, "I/O error 5"},
+        // The folder refuses a new file: the rewrite goes in place and fails there.
+        {"in place, disk full half-way",
+         [](const std::string& p) {
+             file_faults::FailOpen(p, EACCES);
+             file_faults::FailWriteAfter(p, 70000, ENOSPC);
+         },
+         "I/O error 28"},
+        {"in place, sync fails",
+         [](const std::string& p) {
+             file_faults::FailOpen(p, EACCES);
+             file_faults::FailSync(p, EIO);
+         },
+         "I/O error 5"},
         {"rename refused once the temporary file is complete",
          [](const std::string& p) { file_faults::FailRename(p, EIO); }, "I/O error 5"},
     };
@@ -401,6 +418,132 @@ TEST_F(TextFileTest, ReplacingRefusesWhatMayNotBeWrittenInPlace)
     ASSERT_EQ(::chmod(readOnly.c_str(), 0444), 0);
     EXPECT_EQ(ErrorText([&] { WriteLinesReplacing(readOnly, {"x"}); }), "File access denied");
     EXPECT_EQ(Bytes(readOnly), "kept\r\n");
+}
+
+TEST_F(TextFileTest, ReplacingFollowsSymbolicLinksAndKeepsThem)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> links;  // name, points to
+        std::string written;                                     // the name written to
+    };
+    const std::vector<Case> cases = {
+        {"absolute link", {{"link.txt", PathOf("real.txt")}}, "link.txt"},
+        {"relative link", {{"link.txt", "real.txt"}}, "link.txt"},
+        {"link to a link", {{"first.txt", "second.txt"}, {"second.txt", "real.txt"}}, "first.txt"},
+        {"link into a subfolder", {{"link.txt", "sub/../real.txt"}}, "link.txt"},
+    };
+    ASSERT_EQ(::mkdir(PathOf("sub").c_str(), 0755), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string real = Put("real.txt", "old\r\n");
+        for (const auto& [name, to] : c.links)
+            ASSERT_EQ(::symlink(to.c_str(), PathOf(name).c_str()), 0);
+        WriteLinesReplacing(PathOf(c.written), {"new"});
+        EXPECT_EQ(Bytes(real), "new\r\n");
+        for (const auto& [name, to] : c.links) {
+            EXPECT_TRUE(std::filesystem::is_symlink(PathOf(name))) << name;
+            EXPECT_EQ(std::filesystem::read_symlink(PathOf(name)).string(), to);
+            std::filesystem::remove(PathOf(name));
+        }
+        EXPECT_EQ(FolderEntries(), (Lines{"real.txt", "sub"}));
+    }
+
+    // A link to nothing: the file it names is made, and the link stays.
+    ASSERT_EQ(::symlink("made.txt", PathOf("dangling.txt").c_str()), 0);
+    WriteLinesReplacing(PathOf("dangling.txt"), {"new"});
+    EXPECT_TRUE(std::filesystem::is_symlink(PathOf("dangling.txt")));
+    EXPECT_EQ(Bytes(PathOf("made.txt")), "new\r\n");
+
+    // Links in a ring end with an error, and nothing is made.
+    ASSERT_EQ(::symlink("ring2", PathOf("ring1").c_str()), 0);
+    ASSERT_EQ(::symlink("ring1", PathOf("ring2").c_str()), 0);
+    EXPECT_EQ(ErrorText([&] { WriteLinesReplacing(PathOf("ring1"), {"x"}); }),
+              FileErrorText(ELOOP));
+    EXPECT_EQ(FolderEntries(),
+              (Lines{"dangling.txt", "made.txt", "real.txt", "ring1", "ring2", "sub"}));
+}
+
+TEST_F(TextFileTest, ReplacingRefusesWhatIsNoRegularFile)
+{
+    const std::string fifo = PathOf("pipe.txt");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    ASSERT_EQ(::symlink("/dev/null", PathOf("device.txt").c_str()), 0);
+    for (const std::string name : {"pipe.txt", "device.txt"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(ErrorText([&] { WriteLinesReplacing(PathOf(name), {"x"}); }),
+                  "File access denied");
+    }
+    struct stat info {};
+    ASSERT_EQ(::lstat(fifo.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_TRUE(std::filesystem::is_symlink(PathOf("device.txt")));
+    EXPECT_EQ(FolderEntries(), (Lines{"device.txt", "pipe.txt"}));
+}
+
+TEST_F(TextFileTest, ReplacingWorksForNamesUpToTheFileSystemsLimit)
+{
+    for (const size_t length : {size_t{200}, size_t{250}, size_t{255}}) {
+        SCOPED_TRACE(length);
+        const std::string name(length, 'n');
+        const std::string path = PathOf(name);
+        WriteLinesReplacing(path, {"first"});
+        WriteLinesReplacing(path, {"second"});
+        EXPECT_EQ(Bytes(path), "second\r\n");
+        EXPECT_EQ(FolderEntries(), Lines{name});
+        std::filesystem::remove(path);
+    }
+}
+
+TEST_F(TextFileTest, AFailedSyncOfTheFolderAfterTheRenameIsReported)
+{
+    // The rename went through, so the file holds the whole new text; but as
+    // it is not known to be on the disk, no success is reported.
+    const std::string path = Put("portdat.1", "old\r\n");
+    file_faults::FailSync(path, EIO, 1);
+    EXPECT_EQ(ErrorText([&] { WriteLinesReplacing(path, {"new"}); }), "I/O error 5");
+    EXPECT_EQ(Bytes(path), "new\r\n");
+    EXPECT_EQ(FolderEntries(), Lines{"portdat.1"});
+}
+
+TEST_F(TextFileTest, WhereTheFolderRefusesANewFileTheFileIsWrittenInPlace)
+{
+    struct Case {
+        const char* name;
+        std::string old;
+        Lines lines;
+    };
+    const std::vector<Case> cases = {
+        {"longer text", "old\r\n", {"a new first line", "a second"}},
+        {"shorter text", "a long old first line\r\nand more\r\n", {"new"}},
+        {"no lines", "old\r\n", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Put("portdat.1", c.old);
+        ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+        struct stat before {};
+        ASSERT_EQ(::stat(path.c_str(), &before), 0);
+        // The new file beside it is refused, as a folder without write
+        // permission refuses it (permission bits do not stop root).
+        file_faults::FailOpen(path, EACCES);
+        WriteLinesReplacing(path, c.lines);
+        file_faults::Clear();
+        std::string expected;
+        for (const std::string& line : c.lines)
+            expected += line + "\r\n";
+        EXPECT_EQ(Bytes(path), expected);
+        struct stat after {};
+        ASSERT_EQ(::stat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino) << "the same file, written in place";
+        EXPECT_EQ(after.st_mode & 07777, 0640u);
+        EXPECT_EQ(FolderEntries(), Lines{"portdat.1"});
+    }
+    // A new file where the folder refuses one stays refused.
+    const std::string fresh = PathOf("fresh.txt");
+    file_faults::FailOpen(fresh, EACCES);
+    EXPECT_EQ(ErrorText([&] { WriteLinesReplacing(fresh, {"x"}); }), "File access denied");
+    EXPECT_EQ(FolderEntries(), Lines{"portdat.1"});
 }
 
 TEST_F(TextFileTest, ReplacingInAMissingFolderFails)

@@ -12,6 +12,11 @@ struct WriteFault {
     int osError;
 };
 
+struct SyncFault {
+    int osError;
+    int skip;  // syncs still let through
+};
+
 class FaultRegistry : public FileFaultSeam {
 public:
     int OpenError(const std::string& path) override
@@ -64,7 +69,23 @@ public:
         return error;
     }
 
+    int SyncError(const std::string& path) override
+    {
+        std::lock_guard lock(mutex);
+        const auto it = syncFaults.find(path);
+        if (it == syncFaults.end())
+            return 0;
+        if (it->second.skip > 0) {
+            --it->second.skip;
+            return 0;
+        }
+        const int error = it->second.osError;
+        syncFaults.erase(it);  // a sync fault fires once
+        return error;
+    }
+
     std::mutex mutex;
+    std::map<std::string, SyncFault> syncFaults;
     std::map<std::string, int> openFaults;
     std::map<std::string, int> renameFaults;
     std::map<std::string, int> closeFaults;
@@ -112,10 +133,18 @@ void FailRename(const std::string& path, int osError)
     faults.renameFaults[path] = osError;
 }
 
+void FailSync(const std::string& path, int osError, int skip)
+{
+    FaultRegistry& faults = Faults();
+    std::lock_guard lock(faults.mutex);
+    faults.syncFaults[path] = SyncFault{osError, skip};
+}
+
 void Clear()
 {
     FaultRegistry& faults = Faults();
     std::lock_guard lock(faults.mutex);
+    faults.syncFaults.clear();
     faults.openFaults.clear();
     faults.closeFaults.clear();
     faults.renameFaults.clear();

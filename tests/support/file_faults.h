@@ -14,5 +14,9 @@ void FailClose(const std::string& path, int osError);
 // The next whole-file rewrite of the path fails at its rename, once its
 // temporary file is complete.
 void FailRename(const std::string& path, int osError);
+// The sync on behalf of the path that comes after skip others fails: with
+// skip 0 a rewrite's or a writer's own sync, with skip 1 the sync of the
+// folder after a rewrite's rename.
+void FailSync(const std::string& path, int osError, int skip = 0);
 void Clear();
 }  // namespace file_faults
