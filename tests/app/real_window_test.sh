@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts the real program in a virtual 1024 x 768 display, from a folder that
-# holds a portdat.1, and checks that its main window comes up 20 pixels
+# holds a portdat.1, and checks that its main window comes up (within 30 s,
+# as a loaded machine or a sanitizer build may be slow) 20 pixels
 # narrower than the screen and 455 high, then ends it.
 set -euo pipefail
 program=$1
@@ -12,7 +13,7 @@ printf 'Zzfood one*1*cup*100*50\r\nZzfood two*2*oz*56*120\r\n' >"$work/portdat.1
 cd "$work"
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   "$0" & pid=$!
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 300); do
     if xwininfo -root -tree 2>/dev/null | grep -q " 1004x455+"; then
       kill "$pid"; wait "$pid" 2>/dev/null || true
       echo "main window 1004x455 shown"; exit 0
