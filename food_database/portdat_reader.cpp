@@ -4,6 +4,7 @@
 #include "platform/text_file.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -53,6 +54,12 @@ std::vector<std::string> ReadWith(const std::string& path, int& addedCount, int&
     // One byte past the bound is enough for the line check to reject a line.
     TextFileReader reader(path, LineEnds::CarriageReturnOrLf, MaxPortDatLineLength + 1);
     std::vector<std::string> accepted;
+    // Room for lines of 32 bytes and more, which food lines nearly always
+    // are, so that a large file is not copied over while its lines arrive.
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error)
+        accepted.reserve(static_cast<size_t>(size / 32));
     std::string line;
     while (reader.ReadLine(line)) {
         std::string_view name;
@@ -74,7 +81,26 @@ std::vector<std::string> ReadWith(const std::string& path, int& addedCount, int&
 
 }  // namespace
 
-HeldNames::HeldNames(const TStringList& foodList)
+namespace {
+
+constexpr int kEndingBits = 16;
+constexpr size_t kEndingWords = (size_t{1} << kEndingBits) / 64;
+
+// The bit of the endings filter for the last k (1 to 3) bytes of a lowered
+// NAME, the last byte first.
+std::uint32_t EndingBit(const char* last, size_t k)
+{
+    std::uint32_t v = static_cast<std::uint32_t>(k) << 24;
+    for (size_t i = 0; i < k; ++i)
+        v |= static_cast<std::uint32_t>(
+                 static_cast<unsigned char>(LowerAZ(last[-static_cast<std::ptrdiff_t>(i)])))
+             << (8 * i);
+    return (v * 0x9E3779B1u) >> (32 - kEndingBits);
+}
+
+}  // namespace
+
+HeldNames::HeldNames(const TStringList& foodList) : endings_(kEndingWords, 0)
 {
     reversedNames_.reserve(static_cast<size_t>(foodList.Count()));
     for (const std::string& line : foodList.Lines()) {
@@ -86,18 +112,42 @@ HeldNames::HeldNames(const TStringList& foodList)
         for (auto it = name->rbegin(); it != name->rend(); ++it)
             reversed.push_back(LowerAZ(*it));
         reversedNames_.push_back(std::move(reversed));
+        // Every end piece of this NAME ends in its last one, two or three bytes.
+        const char* last = name->data() + name->size() - 1;
+        for (size_t k = 1; k <= std::min<size_t>(3, name->size()); ++k) {
+            const std::uint32_t bit = EndingBit(last, k);
+            endings_[bit / 64] |= std::uint64_t{1} << (bit % 64);
+        }
     }
     std::sort(reversedNames_.begin(), reversedNames_.end());
 }
 
 bool HeldNames::EndsAHeldName(std::string_view name) const
 {
-    std::string key;
-    key.reserve(name.size());
-    for (auto it = name.rbegin(); it != name.rend(); ++it)
-        key.push_back(LowerAZ(*it));
-    const auto found = std::lower_bound(reversedNames_.begin(), reversedNames_.end(), key);
-    return found != reversedNames_.end() && found->compare(0, key.size(), key) == 0;
+    if (name.empty())
+        return !reversedNames_.empty();  // the empty text ends every NAME
+    // Most NAMEs of a user's file are new: the filter turns them away without
+    // a search when no held NAME ends in the same last bytes.
+    const std::uint32_t bit =
+        EndingBit(name.data() + name.size() - 1, std::min<size_t>(3, name.size()));
+    if ((endings_[bit / 64] >> (bit % 64) & 1) == 0)
+        return false;
+
+    char shortKey[256];
+    std::string longKey;
+    char* key = shortKey;
+    if (name.size() > sizeof shortKey) {
+        longKey.resize(name.size());
+        key = longKey.data();
+    }
+    for (size_t i = 0; i < name.size(); ++i)
+        key[i] = LowerAZ(name[name.size() - 1 - i]);
+    const std::string_view reversed(key, name.size());
+    const auto found = std::lower_bound(
+        reversedNames_.begin(), reversedNames_.end(), reversed,
+        [](const std::string& held, std::string_view k) { return std::string_view(held) < k; });
+    return found != reversedNames_.end() &&
+           std::string_view(*found).substr(0, reversed.size()) == reversed;
 }
 
 PortDatLineCheck CheckPortDatLineFields(std::string_view line, std::string_view* name)
@@ -105,24 +155,33 @@ PortDatLineCheck CheckPortDatLineFields(std::string_view line, std::string_view*
     // An unbounded NAME would stall every window that lays it out.
     if (line.size() > MaxPortDatLineLength)
         return PortDatLineCheck::Rejected;
-    if (std::count(line.begin(), line.end(), '*') != 4 || line.back() == '*')
-        return PortDatLineCheck::Skipped;
-    std::string_view fields[5];
-    size_t start = 0;
-    for (int i = 0; i < 4; ++i) {
-        const size_t star = line.find('*', start);
-        fields[i] = line.substr(start, star - start);
-        start = star + 1;
+    // The four `*` in one pass; a fifth one decides at once.
+    size_t stars[4];
+    size_t count = 0;
+    const char* const begin = line.data();
+    const char* const end = begin + line.size();
+    for (const char* p = begin;
+         (p = static_cast<const char*>(std::memchr(p, '*', static_cast<size_t>(end - p)))) !=
+         nullptr;
+         ++p) {
+        if (count == 4)
+            return PortDatLineCheck::Skipped;
+        stars[count++] = static_cast<size_t>(p - begin);
+        if (p + 1 == end)
+            break;
     }
-    fields[4] = line.substr(start);
-    const std::string_view amount = fields[1];
-    const std::string_view grams = fields[3];
-    const std::string_view calories = fields[4];
-    if (fields[0].empty() || fields[2].empty() || !DecimalNumber(amount) || !DecimalNumber(grams) ||
+    if (count != 4 || line.back() == '*')
+        return PortDatLineCheck::Skipped;
+    const std::string_view nameField = line.substr(0, stars[0]);
+    const std::string_view amount = line.substr(stars[0] + 1, stars[1] - stars[0] - 1);
+    const std::string_view measure = line.substr(stars[1] + 1, stars[2] - stars[1] - 1);
+    const std::string_view grams = line.substr(stars[2] + 1, stars[3] - stars[2] - 1);
+    const std::string_view calories = line.substr(stars[3] + 1);
+    if (nameField.empty() || measure.empty() || !DecimalNumber(amount) || !DecimalNumber(grams) ||
         !AllDigits(calories))
         return PortDatLineCheck::Rejected;
     if (name)
-        *name = fields[0];
+        *name = nameField;
     return PortDatLineCheck::Accepted;
 }
 

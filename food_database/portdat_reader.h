@@ -29,6 +29,9 @@ private:
     // when reversed x begins one of these, and the first of these not less
     // than reversed x is then such a one.
     std::vector<std::string> reversedNames_;
+    // A filter over the last one to three bytes (A to Z lowered) of every held
+    // NAME: a NAME whose bit is not set ends no held NAME.
+    std::vector<std::uint64_t> endings_;
 };
 
 // The longest line a user food file may hold; the longest line of the

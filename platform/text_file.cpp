@@ -127,6 +127,30 @@ std::string FolderOf(const std::string& path)
     return path.substr(0, slash);
 }
 
+// The first CR, Ctrl-Z or (when lfEnds) LF in [p, stop), or stop. Eight bytes
+// are tested at a time: a byte of x that equals the one searched for is a zero
+// byte of x ^ pattern, and (v - 0x01..01) & ~v & 0x80..80 is non-zero exactly
+// when v holds a zero byte.
+const char* FindLineStop(const char* p, const char* stop, bool lfEnds)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+    auto hasZero = [](std::uint64_t v) { return (v - kOnes) & ~v & kHighs; };
+    const std::uint64_t cr = kOnes * static_cast<unsigned char>('\r');
+    const std::uint64_t z = kOnes * static_cast<unsigned char>(kCtrlZ);
+    const std::uint64_t lf = kOnes * static_cast<unsigned char>(lfEnds ? '\n' : '\r');
+    while (stop - p >= 8) {
+        std::uint64_t x;
+        std::memcpy(&x, p, sizeof x);
+        if (hasZero(x ^ cr) | hasZero(x ^ z) | hasZero(x ^ lf))
+            break;
+        p += 8;
+    }
+    while (p < stop && *p != '\r' && *p != kCtrlZ && !(lfEnds && *p == '\n'))
+        ++p;
+    return p;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -189,10 +213,7 @@ bool TextFileReader::ReadLine(std::string& line)
             return true;  // the last line needs no line end
         const char* start = buffer_.data() + pos_;
         const char* stop = buffer_.data() + end_;
-        const char* p = start;
-        while (p < stop && *p != '\r' && *p != kCtrlZ &&
-               !(*p == '\n' && ends_ == LineEnds::CarriageReturnOrLf))
-            ++p;
+        const char* p = FindLineStop(start, stop, ends_ == LineEnds::CarriageReturnOrLf);
         const size_t length = static_cast<size_t>(p - start);
         lastLength_ += length;
         if (line.size() < keepAtMost_)

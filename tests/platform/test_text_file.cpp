@@ -110,6 +110,25 @@ TEST_F(TextFileTest, ReadsLinesByTheLineEndRules)
     }
 }
 
+TEST_F(TextFileTest, FindsALineEndWhereverItStands)
+{
+    // The reader looks at several bytes at once: a line end at any place of
+    // such a group, and bytes next to the searched ones, must not slip by.
+    const std::string neighbours = "\x0C\x0E\x09\x0B\x19\x1B";  // of CR, LF and Ctrl-Z
+    for (size_t before = 0; before < 20; ++before) {
+        std::string text;
+        for (size_t i = 0; i < before; ++i)
+            text.push_back(neighbours[i % neighbours.size()]);
+        SCOPED_TRACE(before);
+        EXPECT_EQ(ReadAll(Put("r.txt", text + "\r\x0Etail")), (Lines{text, "\x0Etail"}));
+        EXPECT_EQ(ReadAll(Put("n.txt", text + "\n\x0Btail"), LineEnds::CarriageReturnOrLf),
+                  (Lines{text, "\x0Btail"}));
+        EXPECT_EQ(ReadAll(Put("k.txt", text + "\n\x0Btail")), (Lines{text + "\n\x0Btail"}));
+        EXPECT_EQ(ReadAll(Put("z.txt", text + "\x1A\r\nlost")),
+                  before == 0 ? Lines{} : Lines{text});
+    }
+}
+
 TEST_F(TextFileTest, ReadsAcrossTheBufferBoundary)
 {
     // A CR as the last byte of one 64 KiB block and its LF as the first of the next.
