@@ -28,6 +28,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -217,12 +218,31 @@ int AnsiCompareText(std::string_view a, std::string_view b)
     return CompareMarks(aBegin, pe, bBegin, qe);
 }
 
-std::size_t AnsiSortKey(std::string_view text, unsigned char* key)
+std::size_t AnsiSortKey(std::string_view text, std::size_t& from, unsigned char* key,
+                        std::size_t room)
 {
     std::size_t size = 0;
-    for (const char ch : text) {
-        key[size] = kWeights[static_cast<unsigned char>(ch)].primary;
+    std::size_t at = from;
+    // Most texts weigh every character: whole runs of 16 go at once while
+    // they do.
+    constexpr std::size_t kRun = 16;
+    while (room - size >= kRun && text.size() - at >= kRun) {
+        unsigned char run[kRun];
+        unsigned char all = 0xFF;
+        for (std::size_t i = 0; i < kRun; ++i) {
+            run[i] = kWeights[static_cast<unsigned char>(text[at + i])].primary;
+            all = static_cast<unsigned char>(all & (run[i] != 0 ? 0xFF : 0));
+        }
+        if (all == 0)
+            break;
+        std::memcpy(key + size, run, kRun);
+        size += kRun;
+        at += kRun;
+    }
+    while (size < room && at < text.size()) {
+        key[size] = kWeights[static_cast<unsigned char>(text[at++])].primary;
         size += key[size] != 0;
     }
+    from = at;
     return size;
 }

@@ -13,6 +13,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 #include "platform/ansi_compare.h"
@@ -20,22 +21,27 @@
 
 namespace {
 
-// Sorting many lines. The first-level keys of all lines are written once, one
-// after another, into one block; each line's index travels through the sort
-// with the next 16 bytes of its key as two whole numbers. The lines are sorted
-// by these numbers; only lines that share them take the next 16 bytes of their
-// keys and are sorted again among themselves, and only lines whose keys are
-// equal are compared as text. The order that comes out is AnsiCompareText's,
-// lines that compare equal in the order of their indices.
+// Sorting many lines. Each line's index travels through the sort with 16
+// bytes of its first-level key (AnsiSortKey) as two whole numbers, taken from
+// the line when needed. A range of lines is distributed by the first byte
+// position at which their 16 bytes differ (a radix sort that skips what the
+// whole range shares); small ranges are sorted by comparing the 16 bytes.
+// Lines that share all 16 bytes take the next 16 of their keys and go on, and
+// only lines whose keys are equal are compared as text. The order that comes
+// out is AnsiCompareText's, lines that compare equal in the order of their
+// indices.
 constexpr std::size_t kChunk = 16;
+// Ranges up to this size are sorted by comparison rather than distributed.
+constexpr std::size_t kSmallRange = 32;
 
 struct Keyed {
     std::uint64_t high;
     std::uint64_t low;
-    std::size_t next;  // where the 16 key bytes held start in the block
-    std::uint32_t index;
-    bool equalsPrevious;  // compares equal to the line sorted before it
+    std::uint32_t next;  // where in the line the key bytes after these 16 start
+    std::uint32_t index : 31;
+    std::uint32_t equalsPrevious : 1;  // compares equal to the line sorted before it
 };
+static_assert(sizeof(Keyed) == 24);
 
 std::uint64_t LoadBigEndian(const unsigned char* p)
 {
@@ -46,10 +52,31 @@ std::uint64_t LoadBigEndian(const unsigned char* p)
     return v;
 }
 
-void TakeChunk(Keyed& k, const unsigned char* block)
+// The next 16 key bytes of the line, zeros past the key's end: below every
+// key byte, so that a key that ends first is less.
+void TakeChunk(Keyed& k, std::string_view line)
 {
-    k.high = LoadBigEndian(block + k.next);
-    k.low = LoadBigEndian(block + k.next + 8);
+    unsigned char bytes[kChunk] = {};
+    std::size_t from = k.next;
+    AnsiSortKey(line, from, bytes, kChunk);
+    k.next = static_cast<std::uint32_t>(from);
+    k.high = LoadBigEndian(bytes);
+    k.low = LoadBigEndian(bytes + 8);
+}
+
+// The lines of a range go on to their next 16 key bytes. The lines lie
+// anywhere in memory: each line's place is fetched well ahead of its use,
+// and its text a little later.
+template <typename LineAt> void TakeNextChunks(Keyed* first, Keyed* last, LineAt& line)
+{
+    constexpr std::ptrdiff_t kAhead = 8;
+    for (Keyed* k = first; k != last; ++k) {
+        if (last - k > 2 * kAhead)
+            __builtin_prefetch(&line(k[2 * kAhead].index));
+        if (last - k > kAhead)
+            __builtin_prefetch(line(k[kAhead].index).data() + k[kAhead].next);
+        TakeChunk(*k, line(k->index));
+    }
 }
 
 bool ChunkLess(const Keyed& x, const Keyed& y)
@@ -62,57 +89,125 @@ bool SameChunk(const Keyed& x, const Keyed& y)
     return x.high == y.high && x.low == y.low;
 }
 
+// The key ended within the chunk: its last byte is a zero past the end.
+bool KeyEnds(const Keyed& k)
+{
+    return (k.low & 0xFF) == 0;
+}
+
+unsigned ByteAt(const Keyed& k, std::size_t position)
+{
+    return position < 8 ? static_cast<unsigned>(k.high >> (56 - 8 * position)) & 0xFF
+                        : static_cast<unsigned>(k.low >> (56 - 8 * (position - 8))) & 0xFF;
+}
+
+// The first byte position at which the chunks of [first, last) differ; 16
+// when they are all the same.
+std::size_t FirstDifference(const Keyed* first, const Keyed* last)
+{
+    std::uint64_t high = 0;
+    std::uint64_t low = 0;
+    for (const Keyed* k = first + 1; k < last; ++k) {
+        high |= k->high ^ first->high;
+        low |= k->low ^ first->low;
+    }
+    if (high != 0)
+        return static_cast<std::size_t>(std::countl_zero(high)) / 8;
+    if (low != 0)
+        return 8 + static_cast<std::size_t>(std::countl_zero(low)) / 8;
+    return kChunk;
+}
+
 // count lines, line(i) giving the i-th.
 template <typename LineAt> std::vector<Keyed> SortLines(std::size_t count, LineAt line)
 {
-    // Each key is followed by 16 zero bytes: below every key byte, so a key
-    // that ends first is less, and the reading of a chunk never runs past
-    // the block.
-    std::size_t blockSize = 0;
-    for (std::size_t i = 0; i < count; ++i)
-        blockSize += line(i).size() + kChunk;
-    std::vector<unsigned char> block(blockSize, 0);
-    unsigned char* const data = block.data();
     std::vector<Keyed> keyed(count);
-    std::size_t used = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        keyed[i] = {0, 0, used, static_cast<std::uint32_t>(i), false};
-        used += AnsiSortKey(line(i), data + used) + kChunk;
-        TakeChunk(keyed[i], data);
+        keyed[i] = {0, 0, 0, static_cast<std::uint32_t>(i), false};
+        TakeChunk(keyed[i], line(i));
     }
+    Keyed* const base = keyed.data();
 
+    std::vector<Keyed> spare(count);
     struct Range {
         std::size_t first, last;
     };
-    std::vector<Range> work{{0, count}};
+    std::vector<Range> work;
+
+    // Lines whose keys are equal: the text decides, then the index.
+    auto settleEqualKeys = [&](std::size_t a, std::size_t b) {
+        std::sort(base + a, base + b, [&line](const Keyed& x, const Keyed& y) {
+            const int c = AnsiCompareText(line(x.index), line(y.index));
+            return c != 0 ? c < 0 : x.index < y.index;
+        });
+        for (std::size_t i = a + 1; i < b; ++i)
+            base[i].equalsPrevious =
+                AnsiCompareText(line(base[i - 1].index), line(base[i].index)) == 0;
+    };
+    // Lines that share the whole chunk: equal keys, or on to the next chunk.
+    auto sameChunk = [&](std::size_t a, std::size_t b) {
+        if (KeyEnds(base[a])) {
+            settleEqualKeys(a, b);
+            return;
+        }
+        TakeNextChunks(base + a, base + b, line);
+        work.push_back({a, b});
+    };
+
+    if (count > 1)
+        work.push_back({0, count});
     while (!work.empty()) {
         const Range range = work.back();
         work.pop_back();
-        Keyed* const base = keyed.data();
-        std::sort(base + range.first, base + range.last, ChunkLess);
-        for (std::size_t a = range.first; a < range.last;) {
-            std::size_t b = a + 1;
-            while (b < range.last && SameChunk(base[a], base[b]))
-                ++b;
-            if (b - a > 1) {
-                if ((base[a].low & 0xFF) == 0) {
-                    // The keys ended within this chunk: they are equal.
-                    std::sort(base + a, base + b, [&line](const Keyed& x, const Keyed& y) {
-                        const int c = AnsiCompareText(line(x.index), line(y.index));
-                        return c != 0 ? c < 0 : x.index < y.index;
-                    });
-                    for (std::size_t i = a + 1; i < b; ++i)
-                        base[i].equalsPrevious =
-                            AnsiCompareText(line(base[i - 1].index), line(base[i].index)) == 0;
-                } else {
-                    for (std::size_t i = a; i < b; ++i) {
-                        base[i].next += kChunk;
-                        TakeChunk(base[i], data);
-                    }
-                    work.push_back({a, b});
-                }
+        const std::size_t a = range.first;
+        const std::size_t b = range.last;
+
+        if (b - a <= kSmallRange) {
+            std::sort(base + a, base + b, ChunkLess);
+            for (std::size_t i = a; i < b;) {
+                std::size_t j = i + 1;
+                while (j < b && SameChunk(base[i], base[j]))
+                    ++j;
+                if (j - i > 1)
+                    sameChunk(i, j);
+                i = j;
             }
-            a = b;
+            continue;
+        }
+        const std::size_t position = FirstDifference(base + a, base + b);
+        if (position == kChunk) {
+            sameChunk(a, b);
+            continue;
+        }
+        std::size_t sizes[256] = {};
+        for (std::size_t i = a; i < b; ++i)
+            ++sizes[ByteAt(base[i], position)];
+
+        // Each line to its byte's part of the range, in the order the lines
+        // stand in (so a part's lines lie in the order of their texts in memory
+        // when they have to fetch their next key bytes).
+        std::size_t heads[256];
+        std::size_t ends[256];
+        std::size_t at = a;
+        for (unsigned v = 0; v < 256; ++v) {
+            heads[v] = at;
+            at += sizes[v];
+            ends[v] = at;
+        }
+        for (std::size_t i = a; i < b; ++i)
+            spare[heads[ByteAt(base[i], position)]++] = base[i];
+        std::copy(spare.begin() + static_cast<std::ptrdiff_t>(a),
+                  spare.begin() + static_cast<std::ptrdiff_t>(b), base + a);
+        std::size_t from = a;
+        for (unsigned v = 0; v < 256; ++v) {
+            const std::size_t to = ends[v];
+            if (to - from > 1) {
+                if (v == 0)
+                    settleEqualKeys(from, to);  // these keys ended here
+                else
+                    work.push_back({from, to});
+            }
+            from = to;
         }
     }
     return keyed;
@@ -166,12 +261,19 @@ void TStringList::AddAll(std::vector<std::string> lines)
             SortLines(held + lines.size(), [&](size_t i) -> const std::string& {
                 return i < held ? lines_[i] : lines[i - held];
             });
-        for (const Keyed& k : order) {
+        auto source = [&](const Keyed& k) -> std::string& {
+            return k.index < held ? lines_[k.index] : lines[k.index - held];
+        };
+        constexpr size_t kAhead = 8;  // the lines are taken in no order of memory
+        for (size_t i = 0; i < order.size(); ++i) {
+            if (i + kAhead < order.size())
+                __builtin_prefetch(&source(order[i + kAhead]));
+            const Keyed& k = order[i];
             if (k.index < held) {  // held lines all stay, equal ones too
-                merged.push_back(std::move(lines_[k.index]));
+                merged.push_back(std::move(source(k)));
             } else if (!k.equalsPrevious) {
                 taken.push_back(static_cast<int>(merged.size()));
-                merged.push_back(std::move(lines[k.index - held]));
+                merged.push_back(std::move(source(k)));
             }
         }
         lines_ = std::move(merged);

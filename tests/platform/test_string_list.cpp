@@ -239,6 +239,7 @@ TEST(StringListAddAll, SameAsOneAddPerLineOnRandomLines)
         {"aAbB-'\xE9\xC9 ,", 4, 60, 20},                        // fewer
         {"aA-\x01", 40, 50, 80},                                // long shared starts
         {"aA-\x01", 40, 80, 30},         {"9,-", 12, 30, 100},  // score lines
+        {"ab", 40, 100, 2000},  // ranges large enough to be split byte by byte, many chunks deep
     };
     for (const Case& c : cases) {
         RandomLines random(c.alphabet, c.maxLength, 7);
