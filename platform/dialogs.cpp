@@ -70,10 +70,40 @@ std::string PathFromQt(const QString& path)
     return QFile::encodeName(path).toStdString();
 }
 
+// A file dialog that keeps itself open, with a message, while the folder of
+// the chosen name does not exist and it was told the path must exist. (An
+// open dialog told the file must exist refuses a missing file by itself.)
+class PathCheckingFileDialog : public QFileDialog {
+public:
+    PathCheckingFileDialog(const QString& title, bool pathMustExist)
+        : QFileDialog(nullptr, title), pathMustExist_(pathMustExist)
+    {}
+
+    void accept() override
+    {
+        const QStringList chosen = selectedFiles();
+        if (pathMustExist_ && !chosen.isEmpty()) {
+            const QFileInfo file(chosen.first());
+            if (!file.exists() && !QFileInfo(file.absolutePath()).isDir()) {
+                QMessageBox::warning(this, windowTitle(),
+                                     QStringLiteral("%1\nPath does not exist.\nPlease verify the "
+                                                    "correct path was given.")
+                                         .arg(QDir::toNativeSeparators(file.absolutePath())));
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    bool pathMustExist_;
+};
+
 std::optional<std::string> RunFileDialog(const FileDialogRequest& request,
                                          QFileDialog::AcceptMode mode)
 {
-    QFileDialog dialog(nullptr, AnsiToQString(request.title));
+    PathCheckingFileDialog dialog(AnsiToQString(request.title),
+                                  request.pathMustExist || request.fileMustExist);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setAcceptMode(mode);
     if (mode == QFileDialog::AcceptOpen)

@@ -360,6 +360,59 @@ TEST_F(FileDialogs, SaveAsksBeforeReplacingOnlyWhenTold)
     }
 }
 
+// A name typed into the dialog and its button pressed, as a user does: a
+// refused name brings up a message inside the dialog, which stays open.
+TEST_F(FileDialogs, RefusedNamesKeepTheDialogOpenWithAMessage)
+{
+    struct Case {
+        const char* what;
+        bool save;
+        const char* typed;  // refused
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"save into a missing folder", true, "nosuch/diet.txt", "Path does not exist."},
+        {"open a missing file", false, "nosuch.txt", "File not found."},
+        {"open in a missing folder", false, "nosuch/food.txt", "Path does not exist."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FileDialogRequest request;
+        request.filter = "Text files|*.txt";
+        request.fileName = Path("food.txt");
+        request.pathMustExist = true;
+        request.fileMustExist = !c.save;
+        QString message;
+        bool openAfterRefusal = false;
+        const auto shown = WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            // Typing into the name box drops the offered file's selection when
+            // the box has the focus, which the offscreen windows do not give.
+            auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
+            ASSERT_NE(view, nullptr);
+            view->clearSelection();
+            name->setText(QLatin1String(c.typed));
+            {
+                const auto refusal = WhenShown<QMessageBox>([&](QMessageBox* box) {
+                    message = box->text();
+                    box->accept();
+                });
+                static_cast<QDialog*>(dialog)->accept();  // as its Save or Open button does
+            }
+            openAfterRefusal = dialog->isVisible();
+            view->clearSelection();
+            name->setText(QStringLiteral("food.txt"));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        const std::optional<std::string> chosen =
+            c.save ? QtDialogs().SaveFile(request) : QtDialogs().OpenFile(request);
+        EXPECT_EQ(chosen, std::optional<std::string>(Path("food.txt")));
+        EXPECT_TRUE(openAfterRefusal);
+        EXPECT_TRUE(message.contains(QLatin1String(c.message))) << message.toStdString();
+    }
+}
+
 namespace {
 
 QFontDialog* ChooserIn(QDialog* dialog)
