@@ -81,6 +81,12 @@ std::string BuiltInFoodTableRow(int i)
     return std::string(Slot(i));
 }
 
+std::string_view ShippedBuiltInFoodTableRow(int i)
+{
+    Slot(i);  // range check
+    return TheTable().shipped[static_cast<std::size_t>(i)];
+}
+
 void EmptyBuiltInFoodTableRow(int i)
 {
     Slot(i) = std::string_view();

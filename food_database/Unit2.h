@@ -12,6 +12,7 @@
 // place over the resource bytes that are part of the program image (stored
 // uncompressed, so nothing is unpacked), once, on the first call.
 #include <string>
+#include <string_view>
 
 namespace Unit2 {
 
@@ -21,6 +22,10 @@ int BuiltInFoodTableCount();
 // The text of row i; empty once the row has been emptied. Throws
 // std::out_of_range for an i outside the table.
 std::string BuiltInFoodTableRow(int i);
+
+// The text of row i as shipped, whether or not the row has been emptied. For
+// the checks that compare a new entry with the built-in table alone.
+std::string_view ShippedBuiltInFoodTableRow(int i);
 
 // Empties row i. Throws std::out_of_range for an i outside the table.
 void EmptyBuiltInFoodTableRow(int i);

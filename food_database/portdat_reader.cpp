@@ -189,9 +189,9 @@ namespace {
 
 // The duplicate test as a scan: the key NAME* (A to Z lowered) looked for
 // inside each held line's text up to and including its first `*`, lowered the
-// same way, from position 0 until the first hit.
-bool ScanForDuplicate(std::string_view name, const TStringList& foodList, std::string& key,
-                      std::string& text)
+// same way, from position 0 until the first hit. Gives the line hit, or null.
+const std::string* ScanForDuplicate(std::string_view name, const TStringList& foodList,
+                                    std::string& key, std::string& text)
 {
     key.clear();
     AppendLowerAZ(key, name);
@@ -204,9 +204,9 @@ bool ScanForDuplicate(std::string_view name, const TStringList& foodList, std::s
         text.clear();
         AppendLowerAZ(text, head);
         if (text.find(key) != std::string::npos)
-            return true;
+            return &line;
     }
-    return false;
+    return nullptr;
 }
 
 }  // namespace
@@ -219,8 +219,18 @@ PortDatLineCheck CheckPortDatLine(std::string_view line, const TStringList& food
         return outcome;
     std::string key;
     std::string text;
-    return ScanForDuplicate(name, foodList, key, text) ? PortDatLineCheck::Rejected
-                                                       : PortDatLineCheck::Accepted;
+    return ScanForDuplicate(name, foodList, key, text) != nullptr ? PortDatLineCheck::Rejected
+                                                                  : PortDatLineCheck::Accepted;
+}
+
+std::optional<std::string> DuplicateTestHit(std::string_view name, const TStringList& foodList)
+{
+    std::string key;
+    std::string text;
+    const std::string* hit = ScanForDuplicate(name, foodList, key, text);
+    if (hit == nullptr)
+        return std::nullopt;
+    return *hit;
 }
 
 PortDatLineCheck CheckPortDatLine(std::string_view line, const HeldNames& held)
@@ -273,7 +283,7 @@ std::vector<std::string> ReadUserFoodFileDirect(const std::string& path,
     std::string key;
     std::string text;
     return ReadWith(path, addedCount, rejectedCount, progress, [&](std::string_view name) {
-        return ScanForDuplicate(name, foodList, key, text);
+        return ScanForDuplicate(name, foodList, key, text) != nullptr;
     });
 }
 

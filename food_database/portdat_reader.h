@@ -51,6 +51,10 @@ PortDatLineCheck CheckPortDatLineFields(std::string_view line, std::string_view*
 // food list. This form scans the list line by line from position 0 and suits
 // a single line; it changes nothing.
 PortDatLineCheck CheckPortDatLine(std::string_view line, const TStringList& foodList);
+// The line of foodList that the duplicate test rejects a line of this NAME
+// for: the first, from position 0 on, whose NAME the given NAME equals or
+// ends, A to Z compared without case. Nothing when the NAME is no duplicate.
+std::optional<std::string> DuplicateTestHit(std::string_view name, const TStringList& foodList);
 // The same check with the food list's NAMEs made ready beforehand.
 PortDatLineCheck CheckPortDatLine(std::string_view line, const HeldNames& held);
 

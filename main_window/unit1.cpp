@@ -127,6 +127,7 @@ void TForm1::ConnectFrame()
     ConnectGuarded(ui_->MinButton, &QPushButton::clicked, &TForm1::MinButtonClick);
     ConnectGuarded(ui_->ExitButton, &QPushButton::clicked, &TForm1::ExitButtonClick);
     ConnectGuarded(ui_->Button1, &QPushButton::clicked, &TForm1::Button1Click);
+    ConnectGuarded(ui_->Button2, &QPushButton::clicked, &TForm1::Button2Click);
     ConnectGuarded(ui_->Button3, &QPushButton::clicked, &TForm1::Button3Click);
     ConnectGuarded(ui_->HelpButton, &QPushButton::clicked, &TForm1::HelpButtonClick);
     ConnectGuarded(ui_->SoftwareButton, &QPushButton::clicked, &TForm1::SoftwareButtonClick);
@@ -192,6 +193,14 @@ void TForm1::Button1Click()
 void TForm1::ExitButtonClick()
 {
     DoClosecode();
+}
+
+void TForm1::Button2Click()
+{
+    // Nothing here is refreshed afterwards: what the editor adds to the food
+    // list is found by the next search.
+    if (EditForm != nullptr)
+        EditForm->ShowForNewEntries(unit1::ProgramFolder);
 }
 
 void TForm1::DoClosecode()

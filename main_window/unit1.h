@@ -38,6 +38,8 @@ public:
     // --- start-up and shut-down (unit1.cpp)
     void FormCreate();
     void Button1Click();
+    // "Edit": the food editor, for new entries.
+    void Button2Click();
     void ExitButtonClick();
     void DoClosecode();
 
