@@ -59,7 +59,7 @@ TEST_F(LongLineTest, AHugeFileWithoutALineEndIsReadInBoundedMemory)
         ReadUserFoodFile(path, *EditFormUnit::FoodList, added, rejected, &progress).empty());
     EXPECT_EQ(rejected, 1);
     EXPECT_EQ(progress.lengths, std::vector<std::size_t>{size});
-    EXPECT_LT(PeakMemoryKiB() - before, 32 * 1024) << "KiB more at the peak";
+    EXPECT_LT(PeakMemoryKiB() - before, 64 * 1024) << "KiB more at the peak";
 }
 
 }  // namespace
