@@ -335,6 +335,29 @@ TEST_F(EditFormTest, KeyFiltersOfTheBoxes)
     EXPECT_EQ(ui().TitleEdit->text(), "99");
 }
 
+// A box takes a pasted line break or Ctrl-Z; written, it would split the line
+// or hide every later line of portdat.1 from the next start.
+TEST_F(EditFormTest, APastedLineBreakOrCtrlZIsRefused)
+{
+    WritePortDat("Zzold*1*x*1*1\r\n");
+    for (const char* pasted : {"Zzjam\nline", "Zzjam\rline", "Zzjam\x1a"}) {
+        SCOPED_TRACE(pasted);
+        dialogs.shown.clear();
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(pasted));
+        ui().TitleEdit->clear();
+        ui().TitleEdit->setFocus();
+        QTest::keyClick(ui().TitleEdit, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(ui().TitleEdit->text(), QString::fromLatin1(pasted));
+        ui().AmountEdit->setText("1");
+        ui().GramEdit->setText("10");
+        ui().CaloriesEdit->setText("50");
+        QTest::keyClick(ui().TitleEdit, Qt::Key_Return);
+        EXPECT_EQ(dialogs.Messages(),
+                  std::vector<std::string>{"An entry cannot hold a line break or a Ctrl-Z"});
+        EXPECT_EQ(PortDatBytes(), "Zzold*1*x*1*1\r\n");
+    }
+}
+
 TEST_F(EditFormTest, Converters)
 {
     Type(ui().OunceEdit, "3000");

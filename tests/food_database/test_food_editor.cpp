@@ -127,6 +127,9 @@ TEST_F(EntryRefusalTest, SaysWhatIsWrong)
         {Fields("pear", "1", "x\r", "1", "1"), breaks},
         {Fields("pear\x1a", "1", "x", "1", "1"), breaks},
         {Fields("pear", "1\n", "x", "1", "1"), breaks},
+        // Fields the line check takes, but a line longer than it reads.
+        {Fields(std::string(5000, 'z'), "1", "x", "1", "1"),
+         "This entry could not be loaded at the next start, so it is not saved"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(EntryLine(c.fields));
@@ -137,21 +140,20 @@ TEST_F(EntryRefusalTest, SaysWhatIsWrong)
 TEST_F(EntryRefusalTest, ANameThatEqualsOrEndsABuiltInNameNamesThatEntry)
 {
     struct Case {
-        std::string name;
+        std::string typed;
+        std::string written;  // the NAME as the line holds it
         std::string clashesWith;
     };
     const std::vector<Case> cases = {
-        {"abiyuch, raw", "Abiyuch, raw"},  // the first row, typed again
-        {"ABIYUCH, RAW", "Abiyuch, raw"},
-        {"crispbread, rye", "Crackers, crispbread, rye"},  // an end piece
+        {"abiyuch, raw", "Abiyuch, raw", "Abiyuch, raw"},  // the first row, typed again
+        {"ABIYUCH, RAW", "ABIYUCH, RAW", "Abiyuch, raw"},
+        {"crispbread, rye", "Crispbread, rye", "Crackers, crispbread, rye"},  // an end piece
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(Refusal(Fields(c.name, "1", "x", "1", "1")),
-                  "The NAME \"" +
-                      EntryLine(Fields(c.name, "1", "x", "1", "1")).substr(0, c.name.size()) +
-                      "\" equals or ends the NAME of the entry \"" + c.clashesWith +
-                      "\" in the Calorie Database: please choose another NAME");
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(Refusal(Fields(c.typed, "1", "x", "1", "1")),
+                  "The NAME \"" + c.written + "\" equals or ends the NAME of the entry \"" +
+                      c.clashesWith + "\" in the Calorie Database: please choose another NAME");
     }
 }
 

@@ -87,17 +87,21 @@ TEST_F(EditOpeningTest, ASavedEntryIsFoundByTheNextSearchOnly)
     const std::vector<std::string> before = Results();
     ASSERT_FALSE(before.empty());
 
+    form->move(0, 0);  // off the screen's centre
     bool modal = false;
+    QPoint centre;
     int entryNumber = 0;
     std::string programFolder;
     EditWith([&](Ui::TEditForm& ui) {
         modal = EditForm->isVisible() && EditForm->isModal();
+        centre = EditForm->frameGeometry().center();
         entryNumber = EditFormUnit::EntryNumber;
         programFolder = EditFormUnit::ProgramFolder;
         Save(ui, "Zzquince paste");
         ui.ExitButton->click();
     });
     EXPECT_TRUE(modal);
+    EXPECT_LE((centre - form->frameGeometry().center()).manhattanLength(), 2);
     EXPECT_EQ(entryNumber, 1);
     EXPECT_EQ(programFolder, folder.Path().string());
     EXPECT_FALSE(EditForm->isVisible());
