@@ -3,6 +3,7 @@
 // clearing, closing and the help window.
 #include "food_database/EditFormUnit.h"
 #include "food_database/edithelpformUnit.h"
+#include "food_database/portdat_reader.h"
 #include "support/file_faults.h"
 #include "support/program_folder.h"
 #include "support/recording_dialogs.h"
@@ -226,6 +227,33 @@ TEST_F(EditFormTest, ARefusedEntryLeavesEverythingAsItWas)
     EXPECT_EQ(PortDatBytes(), "Zzold*1*x*1*1\r\n");
     EXPECT_EQ(EntryNumber, 1);
     EXPECT_EQ(Label(ui().EntryNumberLabel), "Entry number 1");
+}
+
+TEST_F(EditFormTest, AnEntryLongerThanTheLineBoundIsRefused)
+{
+    WritePortDat("Zzold*1*x*1*1\r\n");
+    StartProgram();
+    const int before = FoodList->Count();
+    const std::string rest = "*1*cup*10*50";
+    for (const size_t length : {MaxPortDatLineLength, MaxPortDatLineLength + 1}) {
+        SCOPED_TRACE(length);
+        dialogs.shown.clear();
+        const std::string name = "Zz" + std::string(length - rest.size() - 2, 'n');
+        // Pasted rather than typed key by key.
+        Fill("", "1", "cup", "10", "50");
+        ui().TitleEdit->setText(QString::fromLatin1(name));
+        ui().EnterButton->click();
+        if (length <= MaxPortDatLineLength) {
+            EXPECT_TRUE(dialogs.Messages().empty());
+            EXPECT_EQ(FoodList->Count(), before + 1);
+        } else {
+            EXPECT_EQ(dialogs.Messages(),
+                      std::vector<std::string>{
+                          "This entry could not be loaded at the next start, so it is not saved"});
+            EXPECT_EQ(FoodList->Count(), before + 1);
+            EXPECT_EQ(PortDatBytes().size(), 15 + MaxPortDatLineLength + 2);
+        }
+    }
 }
 
 TEST_F(EditFormTest, AFailedWriteLeavesFileListAndBoxesAsTheyWere)
