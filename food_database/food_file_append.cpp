@@ -53,9 +53,15 @@ std::optional<OldEnd> LookAtOldEnd(const std::string& path)
             return std::nullopt;
         throw EInOutError(errno);
     }
+    // Only a regular file is appended to: a pipe or a device could take the
+    // writing without end or block it, and could not be put back.
+    if (S_ISDIR(info.st_mode))
+        throw EInOutError(EISDIR);
+    if (!S_ISREG(info.st_mode))
+        throw EInOutError(EACCES);
     OldEnd end;
-    if (!S_ISREG(info.st_mode) || info.st_size == 0)
-        return end;  // nothing to keep; the writer refuses what it cannot write
+    if (info.st_size == 0)
+        return end;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         throw EInOutError(errno);

@@ -15,6 +15,9 @@
 // created it. Then the file layer's EInOutError is raised. So a caller adds
 // the lines to FoodList only after this returns.
 //
+// Anything at path that is no regular file (a folder, a pipe, a device) is
+// refused with "File access denied" before anything is written.
+//
 // The lines must hold no CR, LF or Ctrl-Z: each is to be read back as one line.
 #include <string>
 #include <vector>

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -156,11 +158,17 @@ TEST_F(FoodFileAppendTest, AnOpenThatFailsChangesNothing)
     EXPECT_EQ(Bytes(), "Fig*1*fig*50*74\x1a");
 }
 
-TEST_F(FoodFileAppendTest, AFolderInThePlaceOfTheFileIsRefused)
+TEST_F(FoodFileAppendTest, WhatIsNoRegularFileIsRefused)
 {
     std::filesystem::create_directory(Path());
     EXPECT_EQ(AppendError(kTwoLines), "File access denied");
     EXPECT_TRUE(std::filesystem::is_directory(Path()));
+    std::filesystem::remove(Path());
+
+    // A pipe would take the lines until its buffer is full, then block.
+    ASSERT_EQ(::mkfifo(Path().c_str(), 0600), 0);
+    EXPECT_EQ(AppendError(kTwoLines), "File access denied");
+    EXPECT_TRUE(std::filesystem::is_fifo(Path()));
 }
 
 }  // namespace
