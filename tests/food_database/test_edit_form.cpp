@@ -505,7 +505,11 @@ protected:
             });
         };
         (*step)(0);
-        QTimer::singleShot(5000, [this] { form->ExitButtonClick(); });  // a safety net
+        // A safety net that goes with this showing.
+        QTimer safety;
+        safety.setSingleShot(true);
+        QObject::connect(&safety, &QTimer::timeout, [this] { form->ExitButtonClick(); });
+        safety.start(5000);
         form->ShowForNewEntries(folder.Path().string());
     }
 };

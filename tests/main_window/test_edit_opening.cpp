@@ -50,7 +50,11 @@ protected:
     void EditWith(std::function<void(Ui::TEditForm&)> action)
     {
         QTimer::singleShot(0, [action] { action(*EditForm->ui()); });
-        QTimer::singleShot(5000, [] { EditForm->ExitButtonClick(); });  // a safety net
+        // A safety net that goes with this showing.
+        QTimer safety;
+        safety.setSingleShot(true);
+        QObject::connect(&safety, &QTimer::timeout, [] { EditForm->ExitButtonClick(); });
+        safety.start(5000);
         form->ui()->Button2->click();
     }
     static void Save(Ui::TEditForm& ui, const char* name)
