@@ -428,6 +428,8 @@ void PutBack(int fd, const std::string& old)
         ::fsync(fd);
 }
 
+constexpr off_t MaxInPlaceOldSize = off_t{64} << 20;
+
 // The rewrite where the folder refuses a new file but the file itself may be
 // written: the new text goes over the old one in place. On failure the old
 // text is written back, as far as the disk lets it.
@@ -439,6 +441,10 @@ void RewriteInPlace(const std::string& target, const std::string& faultKey, cons
         struct stat info {};
         if (::fstat(fd, &info) != 0)
             throw EInOutError(errno);
+        // The old text is held to be written back on failure; a file too big
+        // to hold stays refused, as the folder refused the new one.
+        if (info.st_size > MaxInPlaceOldSize)
+            throw EInOutError(EACCES);
         old.resize(static_cast<size_t>(info.st_size));
         size_t got = 0;
         while (got < old.size()) {

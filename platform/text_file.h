@@ -75,8 +75,9 @@ private:
 // and the folder is synced after the rename. A symbolic link is followed: the
 // file it points to is replaced and the link stays. Anything but a regular
 // file is refused ("File access denied"). Where the folder refuses a new file
-// but the file itself may be written, the lines are written over it in place,
-// and on failure its old text is written back.
+// but the file itself may be written (and is at most 64 MiB, so that its old
+// text can be held), the lines are written over it in place, and on failure
+// its old text is written back.
 void WriteLinesReplacing(const std::string& path, const std::vector<std::string>& lines);
 
 // The file layer asks an installed fault seam before every open, every write,

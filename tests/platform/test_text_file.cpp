@@ -558,6 +558,16 @@ TEST_F(TextFileTest, WhereTheFolderRefusesANewFileTheFileIsWrittenInPlace)
         EXPECT_EQ(after.st_mode & 07777, 0640u);
         EXPECT_EQ(FolderEntries(), Lines{"portdat.1"});
     }
+    // A file too big to hold for the way back stays refused, as it was.
+    const std::string big = PathOf("big.txt");
+    Put("big.txt", "");
+    std::filesystem::resize_file(big, (std::uintmax_t{64} << 20) + 1);
+    file_faults::FailOpen(big, EACCES);
+    EXPECT_EQ(ErrorText([&] { WriteLinesReplacing(big, {"x"}); }), "File access denied");
+    file_faults::Clear();
+    EXPECT_EQ(std::filesystem::file_size(big), (std::uintmax_t{64} << 20) + 1);
+    std::filesystem::remove(big);
+
     // A new file where the folder refuses one stays refused.
     const std::string fresh = PathOf("fresh.txt");
     file_faults::FailOpen(fresh, EACCES);
