@@ -281,11 +281,7 @@ void TEditForm::Button1Click()
     EditHelpForm = nullptr;
 }
 
-// --- import and export
-
-void TEditForm::ImportButtonClick() {}
-
-void TEditForm::ExportButtonClick() {}
+// The import and the export are in EditFormUnit_import_export.cpp.
 
 void TEditForm::LoadPortDat()
 {

@@ -44,6 +44,10 @@ public:
     void DoEditCode();
     // Empties the seven boxes.
     void DoClearcode();
+    // Imports the food file at fileName into FoodList and portdat.1, counting
+    // in AddedCount and RejectedCount, under the hourglass and the progress
+    // window.
+    void loadimportdatfile(const std::string& fileName);
 
     // --- handlers
     void EnterButtonClick();

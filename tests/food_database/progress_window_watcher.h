@@ -26,6 +26,7 @@ public:
     QSize clientSize;
     Qt::WindowFlags flags;
     bool modal = false;
+    QWidget* owner = nullptr;
     int maximum = -1;         // the bar's maximum while it moved
     std::vector<int> values;  // every value the bar took after it was shown
 
@@ -51,6 +52,7 @@ protected:
                 clientSize = form->size();
                 flags = form->windowFlags();
                 modal = form->isModal();
+                owner = form->parentWidget();
                 QProgressBar* bar = form->ProgressBar();
                 maximum = bar->maximum();
                 connect(bar, &QProgressBar::valueChanged, this, [this, bar](int value) {
