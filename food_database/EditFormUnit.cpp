@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <vector>
 
 TEditForm* EditForm = nullptr;
 
@@ -289,13 +290,16 @@ void TEditForm::LoadPortDat()
     // A list made before (by an earlier start) is released here.
     FoodList = std::make_unique<TStringList>();
     FoodList->SetSorted(true);
-    // The table is stored in the list's own order, so every row lands behind
-    // the last line.
+    // The table is stored in the list's own order, so its rows go in as one
+    // run behind the last line, with nothing to search or move.
     const int rows = Unit2::BuiltInFoodTableCount();
+    std::vector<std::string> table;
+    table.reserve(static_cast<size_t>(rows));
     for (int row = 0; row < rows; ++row) {
-        FoodList->Add(Unit2::BuiltInFoodTableRow(row));
+        table.push_back(Unit2::BuiltInFoodTableRow(row));
         Unit2::EmptyBuiltInFoodTableRow(row);
     }
+    FoodList->AddAll(std::move(table));
     // Without a folder there is no portdat.1 to read; start-up has already
     // shown why.
     if (ProgramFolder.empty())

@@ -213,6 +213,17 @@ template <typename LineAt> std::vector<Keyed> SortLines(std::size_t count, LineA
     return keyed;
 }
 
+// Each line sorts after the one before it, the first after the last held.
+bool AscendingAfter(const std::vector<std::string>& held, const std::vector<std::string>& lines)
+{
+    if (!held.empty() && AnsiCompareText(held.back(), lines.front()) >= 0)
+        return false;
+    for (size_t i = 1; i < lines.size(); ++i)
+        if (AnsiCompareText(lines[i - 1], lines[i]) >= 0)
+            return false;
+    return true;
+}
+
 void RequireUnsorted(bool sorted)
 {
     if (sorted)
@@ -232,7 +243,10 @@ void TStringList::Put(int index, std::string line)
 int TStringList::Add(std::string line)
 {
     int index = Count();
-    if (sorted_ && Find(line, index))
+    // A line after the last one (as rows that arrive in the list's own order
+    // are) goes to the end without a search.
+    const bool last = !sorted_ || lines_.empty() || AnsiCompareText(lines_.back(), line) < 0;
+    if (!last && Find(line, index))
         return index;
     lines_.insert(lines_.begin() + index, std::move(line));
     insertions_.push_back({index});
@@ -248,7 +262,14 @@ void TStringList::AddAll(std::vector<std::string> lines)
     std::vector<std::string> merged;
     merged.reserve(lines_.size() + lines.size());
 
-    if (!sorted_) {
+    if (sorted_ && AscendingAfter(lines_, lines)) {
+        // Lines that arrive in the list's own order behind its last line (the
+        // built-in table, a sorted export) are appended as they stand.
+        for (size_t i = 0; i < lines.size(); ++i)
+            taken.push_back(Count() + static_cast<int>(i));
+        lines_.insert(lines_.end(), std::make_move_iterator(lines.begin()),
+                      std::make_move_iterator(lines.end()));
+    } else if (!sorted_) {
         for (size_t i = 0; i < lines.size(); ++i)
             taken.push_back(Count() + static_cast<int>(i));
         lines_.insert(lines_.end(), std::make_move_iterator(lines.begin()),

@@ -219,6 +219,12 @@ TEST(StringListAddAll, SameAsOneAddPerLine)
         {{"a\x01"}, {"a", "A\t", "b\x01", "b"}},  // control characters are ignored
         {{"9999,1", "9999,2"}, {"9999,10", "9999,100", "9999,11", "9999,1", "-1,5", "1,5"}},
         {{"m"}, {"z", "y", "x", "a", "b", "c"}},
+        // Runs in the list's own order behind its last line, and what stops one.
+        {{}, {"a", "b", "c"}},
+        {{"a", "b"}, {"c", "d", "e"}},
+        {{"a", "b"}, {"B", "c"}},
+        {{"a"}, {"b", "B", "c"}},
+        {{"c"}, {"d", "e", "a"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.added));
