@@ -15,9 +15,12 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QImageReader>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QRegion>
 #include <QResizeEvent>
 #include <QScreen>
@@ -67,6 +70,15 @@ QRegion RoundedRegion(int width, int height, int ellipseWidth, int ellipseHeight
     return region;
 }
 
+// The window's pictures are PNG files and are read as such: a reader left to
+// find out the format itself loads every image format plugin to ask it first.
+QIcon PngIcon(const QString& path)
+{
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return QIcon(QPixmap::fromImage(reader.read()));
+}
+
 void ApplyListFont(QWidget* list, const FontChoice& choice)
 {
     list->setFont(choice.font);
@@ -86,6 +98,9 @@ TForm1::TForm1(QWidget* parent)
     Form1 = this;
     RegisterMainWindowResources();
     ui_->setupUi(this);
+    setWindowIcon(PngIcon(QStringLiteral(":/main_window/velmora.png")));
+    ui_->HelpButton->setIcon(PngIcon(QStringLiteral(":/main_window/help.png")));
+    ui_->SoftwareButton->setIcon(PngIcon(QStringLiteral(":/main_window/software.png")));
 
     QFont dialogFont(QStringLiteral("MS Sans Serif"));
     dialogFont.setPointSize(8);
