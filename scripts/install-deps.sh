@@ -3,13 +3,15 @@
 # only those that are missing, so a second run starts at once.
 set -euo pipefail
 # libqt6gui6 holds Qt's GIF image plugin (libqgif), which shows the pictures
-# of the "Software Preview" window.
+# of the "Software Preview" window. clang-14 and libclang-rt-14-dev build the
+# fuzz targets (libFuzzer with the address and undefined-behaviour sanitizers).
 packages=(
   build-essential cmake
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   libqt6gui6
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation xvfb xauth x11-utils locales clang-format
+  clang-14 libclang-rt-14-dev
 )
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
