@@ -153,7 +153,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string& h : held)
         foodList.Add(h);
 
-    const std::string detail = "line \"" + fuzz::Escaped(line) + "\"";
+    const std::string detail = "line of " + std::to_string(line.size()) + " bytes \"" +
+                               fuzz::Escaped(line.substr(0, 200)) + "\"";
     std::string_view name = "untouched";
     const PortDatLineCheck fields = CheckPortDatLineFields(line, &name);
     FUZZ_CHECK(fields == modelFields,

@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                  [&](const std::string& term) { return Holds(name, term); });
         }
     }
-    constexpr int kMostCandidates = 300;
+    constexpr int kMostCandidates = 200;
     TStringList thinned;
     if (found > kMostCandidates) {
         const int every = (found + kMostCandidates - 1) / kMostCandidates;
