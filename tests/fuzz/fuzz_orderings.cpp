@@ -12,6 +12,7 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -49,10 +50,28 @@ std::string Folded(const std::string& text)
     return out;
 }
 
+// The whole first-level key of text, taken room bytes at a time.
+std::vector<unsigned char> KeyOf(const std::string& text, std::size_t room)
+{
+    std::vector<unsigned char> key;
+    std::vector<unsigned char> piece(room);
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t written = AnsiSortKey(text, from, piece.data(), room);
+        FUZZ_CHECK(written <= room && from <= text.size(), "a key piece out of bounds");
+        key.insert(key.end(), piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(written));
+        if (written < room)
+            return key;
+        FUZZ_CHECK(key.size() <= text.size(), "a key longer than its text");
+    }
+}
+
 std::vector<unsigned char> KeyOf(const std::string& text)
 {
-    std::vector<unsigned char> key(text.size() + 1);
-    key.resize(AnsiSortKey(text, key.data()));
+    const std::vector<unsigned char> key = KeyOf(text, text.size() + 1);
+    // Taken in small pieces, as the list's sort takes it, the key is the same.
+    FUZZ_CHECK(KeyOf(text, 1 + text.size() % 7) == key,
+               "\"" + fuzz::Escaped(text) + "\": the key differs when taken in pieces");
     return key;
 }
 
