@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 
 #include <filesystem>
@@ -116,17 +115,8 @@ void TEditForm::showEvent(QShowEvent* event)
         return;
     // Centred on the main window, which is the active one when it opens the
     // editor (on the screen when there is none).
-    QRect area;
-    if (QWidget* opener = QApplication::activeWindow(); opener != nullptr && opener != this)
-        area = opener->frameGeometry();
-    if (!area.isValid())
-        if (QScreen* screen = QGuiApplication::primaryScreen())
-            area = screen->availableGeometry();
-    if (area.isValid()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(area.center());
-        move(frame.topLeft());
-    }
+    const QWidget* opener = QApplication::activeWindow();
+    CentreWindowOver(this, opener != this ? opener : nullptr);
 }
 
 // --- saving an entry

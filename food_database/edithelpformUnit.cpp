@@ -6,7 +6,6 @@
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 
 TEditHelpForm* EditHelpForm = nullptr;
@@ -51,14 +50,5 @@ void TEditHelpForm::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     // Over its owner, the editor, which stands centred on the main window.
-    QRect area;
-    if (parentWidget() != nullptr && parentWidget()->isVisible())
-        area = parentWidget()->window()->frameGeometry();
-    else if (QScreen* screen = QGuiApplication::primaryScreen())
-        area = screen->availableGeometry();
-    if (area.isValid()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(area.center());
-        move(frame.topLeft());
-    }
+    CentreWindowOver(this, parentWidget() != nullptr ? parentWidget()->window() : nullptr);
 }

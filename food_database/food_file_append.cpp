@@ -26,24 +26,6 @@ struct OldEnd {
     bool needsLineEnd = false;
 };
 
-// Reads exactly want bytes at offset, or fewer at the end of the file.
-size_t ReadAt(int fd, char* data, size_t want, off_t offset)
-{
-    size_t got = 0;
-    while (got < want) {
-        const ssize_t n = ::pread(fd, data + got, want - got, offset + static_cast<off_t>(got));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            throw EInOutError(errno);
-        }
-        if (n == 0)
-            break;
-        got += static_cast<size_t>(n);
-    }
-    return got;
-}
-
 // The file's end as it stands, or nothing when there is no file at path.
 std::optional<OldEnd> LookAtOldEnd(const std::string& path)
 {
@@ -72,7 +54,7 @@ std::optional<OldEnd> LookAtOldEnd(const std::string& path)
         const off_t window = end.size > kCtrlZWindow ? end.size - kCtrlZWindow : 0;
         const off_t from = window > 0 ? window - 1 : 0;
         std::string tail(static_cast<size_t>(end.size - from), '\0');
-        tail.resize(ReadAt(fd, tail.data(), tail.size(), from));
+        tail.resize(ReadFileAt(fd, tail.data(), tail.size(), from));
         end.size = from + static_cast<off_t>(tail.size());
         const size_t windowStart = static_cast<size_t>(window - from);
         const size_t ctrlZ = tail.find(kCtrlZ, windowStart);

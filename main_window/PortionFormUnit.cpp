@@ -1,12 +1,10 @@
 #include "main_window/PortionFormUnit.h"
 
 #include <QCheckBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 
 #include "main_window/unit1.h"
@@ -141,18 +139,10 @@ void TPortionForm::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     // Centred on the main window (on the screen when there is none).
-    QRect area;
-    if (Form1 != nullptr && Form1->isVisible())
-        area = Form1->frameGeometry();
-    else if (parentWidget() != nullptr && parentWidget()->isVisible())
-        area = parentWidget()->window()->frameGeometry();
-    else if (QScreen* screen = QGuiApplication::primaryScreen())
-        area = screen->availableGeometry();
-    if (area.isValid()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(area.center());
-        move(frame.topLeft());
-    }
+    const QWidget* over = Form1;
+    if ((over == nullptr || !over->isVisible()) && parentWidget() != nullptr)
+        over = parentWidget()->window();
+    CentreWindowOver(this, over);
 }
 
 void TPortionForm::ShowPreview(const portion_arithmetic::Preview& preview)

@@ -1,9 +1,5 @@
 #pragma once
-// Where the help and preview windows open: centred on the screen.
-class QWidget;
-
-// Moves a window that is about to show to the middle of its screen.
-void CentreOnScreen(QWidget* window);
+// What the help and preview windows share.
 
 // Registers the resources of the help and preview windows (their text and
 // pictures), which live in the program's library.

@@ -7,8 +7,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScreen>
 
 // Enter and Esc reach the default and cancel buttons only through the
 // application-wide filter below: QDialog's own handling (Esc rejects, Enter
@@ -218,4 +220,32 @@ bool TForm::eventFilter(QObject* watched, QEvent* event)
     }
     Guarded([&] { target->click(); });
     return true;
+}
+
+void CentreWindowOn(QWidget* window, const QRect& area)
+{
+    if (!area.isValid())
+        return;
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(area.center());
+    window->move(frame.topLeft());
+}
+
+void CentreWindowOver(QWidget* window, const QWidget* over)
+{
+    QRect area;
+    if (over != nullptr && over->isVisible())
+        area = over->frameGeometry();
+    else if (const QScreen* screen = QGuiApplication::primaryScreen())
+        area = screen->availableGeometry();
+    CentreWindowOn(window, area);
+}
+
+void CentreOnScreen(QWidget* window)
+{
+    const QScreen* screen = window->screen();
+    if (screen == nullptr)
+        screen = QGuiApplication::primaryScreen();
+    if (screen != nullptr)
+        CentreWindowOn(window, screen->geometry());
 }

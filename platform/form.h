@@ -11,6 +11,7 @@
 #include <QPointer>
 
 class QEventLoop;
+class QRect;
 
 enum class TCloseAction { caNone, caHide, caFree, caMinimize };
 
@@ -63,3 +64,11 @@ private:
     QPointer<QAbstractButton> defaultButton_;
     QPointer<QAbstractButton> cancelButton_;
 };
+
+// Where a window stands when it is shown: its frame centred on an area.
+void CentreWindowOn(QWidget* window, const QRect& area);
+// Centred on the frame of over when over is given and shown, else on the free
+// area of the primary screen.
+void CentreWindowOver(QWidget* window, const QWidget* over);
+// Centred on the whole of the window's screen.
+void CentreOnScreen(QWidget* window);

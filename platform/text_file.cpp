@@ -257,19 +257,7 @@ TextFileWriter::TextFileWriter(const std::string& path, Mode mode) : path_(path)
             const off_t from = size > kCtrlZWindow ? size - kCtrlZWindow : 0;
             char tail[kCtrlZWindow];
             const size_t want = static_cast<size_t>(size - from);
-            size_t got = 0;
-            while (got < want) {
-                const ssize_t n =
-                    ::pread(fd_, tail + got, want - got, from + static_cast<off_t>(got));
-                if (n < 0) {
-                    if (errno == EINTR)
-                        continue;
-                    throw EInOutError(errno);
-                }
-                if (n == 0)
-                    break;
-                got += static_cast<size_t>(n);
-            }
+            const size_t got = ReadFileAt(fd_, tail, want, from);
             if (const void* z = std::memchr(tail, kCtrlZ, got)) {
                 size = from + (static_cast<const char*>(z) - tail);
                 if (::ftruncate(fd_, size) != 0)
@@ -446,19 +434,7 @@ void RewriteInPlace(const std::string& target, const std::string& faultKey, cons
         if (info.st_size > MaxInPlaceOldSize)
             throw EInOutError(EACCES);
         old.resize(static_cast<size_t>(info.st_size));
-        size_t got = 0;
-        while (got < old.size()) {
-            const ssize_t n =
-                ::pread(fd, old.data() + got, old.size() - got, static_cast<off_t>(got));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                throw EInOutError(errno);
-            if (n == 0)
-                break;
-            got += static_cast<size_t>(n);
-        }
-        old.resize(got);
+        old.resize(ReadFileAt(fd, old.data(), old.size(), 0));
     } catch (...) {
         CloseFile(fd);
         throw;
@@ -582,4 +558,21 @@ void WriteLinesReplacing(const std::string& path, const std::vector<std::string>
 void InstallFileFaultSeam(FileFaultSeam* seam)
 {
     installedFaults.store(seam);
+}
+
+size_t ReadFileAt(int fd, char* data, size_t want, std::int64_t offset)
+{
+    size_t got = 0;
+    while (got < want) {
+        const ssize_t n = ::pread(fd, data + got, want - got, static_cast<off_t>(offset + got));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throw EInOutError(errno);
+        }
+        if (n == 0)
+            break;
+        got += static_cast<size_t>(n);
+    }
+    return got;
 }

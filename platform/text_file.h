@@ -80,6 +80,10 @@ private:
 // its old text is written back.
 void WriteLinesReplacing(const std::string& path, const std::vector<std::string>& lines);
 
+// Reads want bytes of the open file fd from offset on (fewer only at the end of
+// the file), retrying interrupted reads. Raises EInOutError on failure.
+size_t ReadFileAt(int fd, char* data, size_t want, std::int64_t offset);
+
 // The file layer asks an installed fault seam before every open, every write,
 // every close of a writer and every rename of a whole-file rewrite; the program installs none.
 // Tests install one to make an open, a write or a close fail (tests/support/file_faults.h). The
