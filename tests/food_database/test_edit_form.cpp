@@ -496,12 +496,16 @@ protected:
         form->hide();
         auto queue = std::make_shared<std::vector<std::function<void()>>>(std::move(actions));
         auto step = std::make_shared<std::function<void(size_t)>>();
-        *step = [queue, step](size_t i) {
-            if (i >= queue->size())
+        // The step knows itself weakly only, so that nothing is left behind
+        // once the showing and its pending actions are over.
+        std::weak_ptr<std::function<void(size_t)>> self = step;
+        *step = [queue, self](size_t i) {
+            const auto next = self.lock();
+            if (i >= queue->size() || !next)
                 return;
-            QTimer::singleShot(0, [queue, step, i] {
+            QTimer::singleShot(0, [queue, next, i] {
                 (*queue)[i]();
-                (*step)(i + 1);
+                (*next)(i + 1);
             });
         };
         (*step)(0);
