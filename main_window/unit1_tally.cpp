@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTreeWidget>
 
 #include <filesystem>
@@ -44,20 +45,40 @@ void TForm1::ShowTotal(int total)
 void TForm1::DeleteButtonClick()
 {
     QTreeWidget* list = ui_->SelectedListView;
-    if (list->topLevelItemCount() == 0)
+    const int count = list->topLevelItemCount();
+    if (count == 0)
         return;
-    int index = 0;
-    while (index != list->topLevelItemCount()) {
-        QTreeWidgetItem* item = list->topLevelItem(index);
-        if (!item->isSelected()) {
-            ++index;
+    // The total goes down by the calories of each selected line in list
+    // order, worked out before the list changes.
+    std::vector<bool> selected(static_cast<size_t>(count));
+    int total = totalCalories_;
+    bool any = false;
+    for (int i = 0; i < count; ++i) {
+        QTreeWidgetItem* item = list->topLevelItem(i);
+        if (!item->isSelected())
             continue;
-        }
+        selected[static_cast<size_t>(i)] = any = true;
         const int calories = portion_arithmetic::LineCalories(QStringToAnsi(item->text(0)));
-        ShowTotal(
-            portion_arithmetic::ChangedTotal(totalCalories_, -static_cast<std::int64_t>(calories)));
-        delete item;  // the index now names the item that followed
+        total = portion_arithmetic::ChangedTotal(total, -static_cast<std::int64_t>(calories));
     }
+    if (!any)
+        return;
+    // In one pass: every line is taken out of the list at once and the others
+    // go back in their order. Lines removed one by one would each make the
+    // list lay out all the lines after them again.
+    const int scrolled = list->verticalScrollBar()->value();
+    const QList<QTreeWidgetItem*> lines = list->invisibleRootItem()->takeChildren();
+    QList<QTreeWidgetItem*> kept;
+    kept.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        if (selected[static_cast<size_t>(i)])
+            delete lines[i];
+        else
+            kept.append(lines[i]);
+    }
+    list->addTopLevelItems(kept);
+    list->verticalScrollBar()->setValue(scrolled);
+    ShowTotal(total);
 }
 
 void TForm1::SaveButtonClick()
