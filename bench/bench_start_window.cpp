@@ -10,6 +10,7 @@
 #include "app/startup.h"
 #include "food_database/Unit2.h"
 #include "main_window/unit1.h"
+#include "offscreen_application.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -17,25 +18,10 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
 namespace {
-
-QApplication& Application()
-{
-    static std::unique_ptr<QApplication> own;
-    if (auto* running = qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return *running;
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "velmora_bench";
-    static char* argv[] = {name, nullptr};
-    own = std::make_unique<QApplication>(argc, argv);
-    return *own;
-}
 
 // Notes the first paint of one widget.
 class FirstPaint : public QObject {
@@ -64,7 +50,7 @@ private:
 
 void BM_StartWindow(benchmark::State& state)
 {
-    Application();
+    OffscreenApplication();
     QTemporaryDir folder;
     const std::filesystem::path oldFolder = std::filesystem::current_path();
     std::filesystem::current_path(folder.path().toStdString());
@@ -104,7 +90,7 @@ BENCHMARK(BM_StartWindow)->Unit(benchmark::kMillisecond);
 
 void BM_EmptyWindow(benchmark::State& state)
 {
-    Application();
+    OffscreenApplication();
     for (auto _ : state) {
         auto window = std::make_unique<QWidget>();
         window->resize(1004, 455);

@@ -74,8 +74,11 @@ void TForm1::SearchListcode()
     ui_->ResultMemo->setUpdatesEnabled(true);
 
     // At the end of the list, neither selected nor scrolled into view.
-    new QTreeWidgetItem(ui_->SelectedListView,
-                        QStringList{AnsiToQString(pa::SelectedItemLine(*accepted))});
+    auto* line = new QTreeWidgetItem(ui_->SelectedListView,
+                                     QStringList{AnsiToQString(pa::SelectedItemLine(*accepted))});
+    // A line of the list never holds lines of its own; so marked, the list
+    // does not ask each line for them whenever it lays itself out.
+    line->setFlags(line->flags() | Qt::ItemNeverHasChildren);
 
     ShowTotal(total);
 }
