@@ -9,10 +9,14 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QStyleFactory>
+#include <QTabBar>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -62,6 +66,45 @@ QPalette UsualColours(const QPalette& usual)
     return palette;
 }
 
+// The application's style with less room beside each tab caption, so that
+// the seven captions fit the row of the page control without scroll arrows.
+class TabSpacing : public QProxyStyle {
+public:
+    TabSpacing(QStyle* base, int space) : QProxyStyle(base), space_(space) {}
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override
+    {
+        if (metric == PM_TabBarTabHSpace)
+            return space_;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
+private:
+    int space_;
+};
+
+// Narrows the room beside the captions as far as needed for all tabs to fit
+// the row, never below a few pixels; tabs that fit as they are stay as they
+// are.
+void FitTabsToTheirRow(QTabWidget* pages, QObject* owner)
+{
+    constexpr int kLeastSpace = 6;
+    constexpr int kSlack = 2;  // the row's own edges
+    QTabBar* tabs = pages->tabBar();
+    const int usual = tabs->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, tabs);
+    const QFontMetrics metrics(tabs->font());
+    int captions = 0;
+    for (int i = 0; i < tabs->count(); ++i)
+        captions += metrics.horizontalAdvance(tabs->tabText(i));
+    if (tabs->count() == 0 || captions + tabs->count() * usual + kSlack <= pages->width())
+        return;
+    const int space = std::max(kLeastSpace, (pages->width() - kSlack - captions) / tabs->count());
+    auto* style = new TabSpacing(QStyleFactory::create(QApplication::style()->name()), space);
+    style->setParent(owner);
+    tabs->setStyle(style);
+}
+
 }  // namespace
 
 // A dialog frame with only a close box, above the other windows.
@@ -76,6 +119,7 @@ TAdForm::TAdForm(QWidget* parent)
     ui_->setupUi(this);
     setFixedSize(622, 443);
     ui_->PageControl1->setCurrentWidget(ui_->TabSheet1);
+    FitTabsToTheirRow(ui_->PageControl1, this);
 
     // Each picture control takes the size of its picture.
     for (QLabel* image : findChildren<QLabel*>())

@@ -22,9 +22,11 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -299,6 +301,23 @@ TEST_F(HelpWindowsTest, PreviewWindowOpensOnIntroWithItsSevenPages)
     });
     EXPECT_TRUE(seen.window.isNull());
     EXPECT_EQ(AdForm, nullptr);
+}
+
+TEST_F(HelpWindowsTest, TheSevenTabsFitTheirRowWithoutScrollArrows)
+{
+    PressSoftware([](TAdForm* window) {
+        QTabBar* tabs = window->ui()->PageControl1->tabBar();
+        const QFontMetrics metrics(tabs->font());
+        for (int i = 0; i < tabs->count(); ++i) {
+            SCOPED_TRACE(tabs->tabText(i).toStdString());
+            const QRect tab = tabs->tabRect(i);
+            EXPECT_GE(tab.left(), 0);
+            EXPECT_LT(tab.right(), tabs->width());
+            EXPECT_GT(tab.width(), metrics.horizontalAdvance(tabs->tabText(i)));
+        }
+        for (const QToolButton* arrow : tabs->findChildren<QToolButton*>())
+            EXPECT_FALSE(arrow->isVisible());
+    });
 }
 
 TEST_F(HelpWindowsTest, EscClosesThePreviewOnIntroOnlyAndTheCloseBoxEndsItAsCloseDoes)
