@@ -4,10 +4,12 @@
 // over a small food list made from the input.
 #include "food_database/portdat_reader.h"
 #include "fuzz_check.h"
+#include "fuzz_files.h"
 #include "platform/string_list.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -112,11 +114,99 @@ bool ModelDuplicate(const std::string& name, const std::vector<std::string>& hel
     return false;
 }
 
+// The outcome of the whole check for one line.
+PortDatLineCheck ModelCheck(const std::string& line, const std::vector<std::string>& held)
+{
+    std::string name;
+    const PortDatLineCheck fields = ModelFields(line, name);
+    if (fields == PortDatLineCheck::Accepted && ModelDuplicate(name, held))
+        return PortDatLineCheck::Rejected;
+    return fields;
+}
+
+// The lines of a user food file: a line ends at CR, CR LF or LF; a Ctrl-Z
+// ends the file.
+std::vector<std::string> ModelFileLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t i = 0;
+    while (i < text.size() && text[i] != '\x1A') {
+        const std::size_t end =
+            std::min(text.find_first_of(std::string("\r\n\x1A", 3), i), text.size());
+        lines.push_back(text.substr(i, end - i));
+        if (end == text.size() || text[end] == '\x1A')
+            break;
+        i = end + 1;
+        if (text[end] == '\r' && i < text.size() && text[i] == '\n')
+            ++i;
+    }
+    return lines;
+}
+
+struct Lengths : ReadProgress {
+    std::vector<std::size_t> lengths;
+    void LineRead(std::size_t length) override { lengths.push_back(length); }
+};
+
+// The text as a user food file read against the held lines: the accepted
+// lines, the counters and the progress the model gives, the fast way and
+// the plain way; and the food list both ways make of it.
+void CheckFile(const std::string& text, const std::vector<std::string>& heldLines)
+{
+    TStringList foodList;
+    foodList.SetSorted(true);
+    for (const std::string& h : heldLines)
+        foodList.Add(h);
+    const std::vector<std::string>& held = foodList.Lines();
+
+    std::vector<std::string> accepted;
+    int added = 3;
+    int rejected = 5;
+    std::vector<std::size_t> lengths;
+    for (const std::string& line : ModelFileLines(text)) {
+        const PortDatLineCheck outcome = ModelCheck(line, held);
+        if (outcome == PortDatLineCheck::Accepted) {
+            accepted.push_back(line);
+            ++added;
+        } else if (outcome == PortDatLineCheck::Rejected) {
+            ++rejected;
+        }
+        lengths.push_back(line.size());
+    }
+
+    const std::string path = fuzz::Folder() + "/portdat.1";
+    fuzz::WriteFile(path, text);
+    const std::string detail = "file of " + std::to_string(text.size()) + " bytes \"" +
+                               fuzz::Escaped(text.substr(0, 200)) + "\"";
+    for (const bool direct : {false, true}) {
+        int readAdded = 3;
+        int readRejected = 5;
+        Lengths progress;
+        const std::vector<std::string> read =
+            direct ? ReadUserFoodFileDirect(path, foodList, readAdded, readRejected, &progress)
+                   : ReadUserFoodFile(path, foodList, readAdded, readRejected, &progress);
+        const std::string way = direct ? " (plain way)" : "";
+        FUZZ_CHECK(read == accepted, detail + way + ": accepted lines differ");
+        FUZZ_CHECK(readAdded == added && readRejected == rejected,
+                   detail + way + ": counted " + std::to_string(readAdded) + " and " +
+                       std::to_string(readRejected) + ", model " + std::to_string(added) + " and " +
+                       std::to_string(rejected));
+        FUZZ_CHECK(progress.lengths == lengths, detail + way + ": progress differs");
+    }
+    TStringList fast = foodList;
+    TStringList plain = foodList;
+    int a1 = 0, r1 = 0, a2 = 0, r2 = 0;
+    LoadUserFoodFile(path, fast, a1, r1);
+    LoadUserFoodFileDirect(path, plain, a2, r2);
+    FUZZ_CHECK(fast.Lines() == plain.Lines(), detail + ": the food lists differ");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     FuzzedDataProvider input(data, size);
+    const bool asFile = input.ConsumeIntegralInRange(0, 3) == 0;
     const int heldCount = input.ConsumeIntegralInRange(0, 6);
     const bool heldEndsTheName = input.ConsumeBool();
     const std::uint32_t caseFlips = input.ConsumeIntegral<std::uint32_t>();
@@ -152,6 +242,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TStringList foodList;  // unsorted: the check reads it in list order
     for (const std::string& h : held)
         foodList.Add(h);
+
+    if (asFile) {
+        CheckFile(line, held);
+        return 0;
+    }
 
     const std::string detail = "line of " + std::to_string(line.size()) + " bytes \"" +
                                fuzz::Escaped(line.substr(0, 200)) + "\"";

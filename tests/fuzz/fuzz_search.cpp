@@ -56,6 +56,15 @@ bool Holds(const std::string& name, const std::string& part)
     return !part.empty() && name.find(part) != std::string::npos;
 }
 
+// The NAMEs of a list's lines, A to Z lowered.
+std::vector<std::string> LoweredNames(const TStringList& list)
+{
+    std::vector<std::string> names;
+    for (const std::string& line : list.Lines())
+        names.push_back(LowerAZ(NameOf(line)));
+    return names;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -84,11 +93,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const std::string& word : Words(text))
             if (word[0] != '-')
                 lowered.push_back(LowerAZ(word));
-        for (const std::string& line : whole.Lines()) {
-            const std::string name = LowerAZ(NameOf(line));
+        static const std::vector<std::string> builtInNames = LoweredNames(BuiltIn());
+        const std::vector<std::string> ownNames =
+            added > 0 ? LoweredNames(whole) : std::vector<std::string>();
+        for (const std::string& name : added > 0 ? ownNames : builtInNames)
             found += std::any_of(lowered.begin(), lowered.end(),
                                  [&](const std::string& term) { return Holds(name, term); });
-        }
     }
     constexpr int kMostCandidates = 200;
     TStringList thinned;

@@ -6,6 +6,7 @@
 // the sync, the close or the open fails.
 #include "food_database/food_file_append.h"
 #include "fuzz_check.h"
+#include "fuzz_files.h"
 #include "platform/errors.h"
 #include "platform/text_file.h"
 
@@ -54,39 +55,6 @@ std::vector<ModelLine> ModelLines(const std::string& text, bool lfEnds, std::siz
             ++i;
     }
     return lines;
-}
-
-// A folder of this process for the files, removed at the end; in memory
-// where the machine has /dev/shm, as every append syncs its file. Held on the
-// heap so that it outlives the static objects that the exit destroys.
-const std::string& Folder()
-{
-    static const std::string* const folder = [] {
-        std::error_code error;
-        const std::filesystem::path base =
-            std::getenv("TMPDIR") == nullptr && std::filesystem::is_directory("/dev/shm", error)
-                ? std::filesystem::path("/dev/shm")
-                : std::filesystem::temp_directory_path();
-        std::string pattern = base / "velmora-fuzz-XXXXXX";
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            std::perror("mkdtemp");
-            std::abort();
-        }
-        auto* made = new std::string(pattern);
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(Folder(), ignored);
-        });
-        return made;
-    }();
-    return *folder;
-}
-
-void WriteFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    FUZZ_CHECK(out.good(), "cannot write " + path);
 }
 
 std::optional<std::string> ReadFile(const std::string& path)
@@ -187,7 +155,7 @@ void CheckAppend(FuzzedDataProvider& input, const std::string& path)
     std::error_code ignored;
     std::filesystem::remove(path, ignored);
     if (fileThere)
-        WriteFile(path, old);
+        fuzz::WriteFile(path, old);
 
     // The model: the old text up to its first Ctrl-Z within its last 128
     // bytes, then (for the food file) a line end when its last line has
@@ -251,7 +219,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > 256 * 1024)
         return 0;
     FuzzedDataProvider input(data, size);
-    const std::string path = Folder() + "/file.txt";
+    const std::string path = fuzz::Folder() + "/file.txt";
     if (input.ConsumeBool()) {
         CheckAppend(input, path);
         return 0;
@@ -269,7 +237,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                              : keepChoice == 1 ? keepSmall
                              : keepChoice == 2 ? 4097
                                                : kBufferBoundary + keepSmall - 20;
-    WriteFile(path, text);
+    fuzz::WriteFile(path, text);
     CheckReader(path, text, lfEnds, keep);
     return 0;
 }
