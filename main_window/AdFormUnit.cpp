@@ -145,8 +145,12 @@ TAdForm::TAdForm(QWidget* parent)
         {ui_->StaticText13, &TAdForm::StaticText13Click},
         {ui_->StaticText15, &TAdForm::StaticText15Click},
     };
-    for (const auto& [link, handler] : links)
+    // A link is as large as its address, so the hand cursor and the click
+    // belong to the address alone.
+    for (const auto& [link, handler] : links) {
+        link->resize(link->sizeHint());
         new LinkClick(link, [this, handler = handler] { (this->*handler)(); });
+    }
 }
 
 TAdForm::~TAdForm() = default;

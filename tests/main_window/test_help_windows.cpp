@@ -418,6 +418,15 @@ TEST_F(HelpWindowsTest, EachLinkOpensTheAddressItShowsAndLeavesThePageAsItWas)
             QTest::mouseClick(link, Qt::RightButton);
             QTest::mousePress(link, Qt::LeftButton);
             QTest::mouseRelease(link, Qt::LeftButton, {}, QPoint(-5, -5));
+            // The link is as wide as its address: beside it there is
+            // nothing to click.
+            const int address = QFontMetrics(link->font()).horizontalAdvance(link->text());
+            EXPECT_GE(link->width(), address);
+            EXPECT_LE(link->width(), address + 8);
+            const QPoint beside = link->mapTo(box->widget(), QPoint(address + 10, 5));
+            QWidget* there = box->widget()->childAt(beside);
+            if (there != nullptr && there != box->widget())
+                QTest::mouseClick(there, Qt::LeftButton, {}, there->mapFrom(box->widget(), beside));
             samePage = window->ui()->PageControl1->currentWidget() == page;
             scrolledAfter = box->verticalScrollBar()->value();
         });
