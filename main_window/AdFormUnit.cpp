@@ -26,7 +26,8 @@ namespace {
 
 constexpr int kClosed = 255;
 
-// A click on a link: the left button pressed on it and released over it.
+// A click on a link: the left button pressed on it and released over it;
+// a double click counts once.
 class LinkClick : public QObject {
 public:
     LinkClick(QLabel* link, std::function<void()> handler)
@@ -38,17 +39,31 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() != QEvent::MouseButtonRelease)
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            doubled_ = false;
             return false;
+        case QEvent::MouseButtonDblClick:
+            // The second click of a double click is no click of its own.
+            doubled_ = true;
+            return false;
+        case QEvent::MouseButtonRelease:
+            break;
+        default:
+            return false;
+        }
         auto* release = static_cast<QMouseEvent*>(event);
-        if (release->button() == Qt::LeftButton &&
-            link_->rect().contains(release->position().toPoint()))
+        if (release->button() != Qt::LeftButton)
+            return false;
+        const bool doubled = std::exchange(doubled_, false);
+        if (!doubled && link_->rect().contains(release->position().toPoint()))
             Guarded(handler_);
         return false;
     }
 
 private:
     QLabel* link_;
+    bool doubled_ = false;
     std::function<void()> handler_;
 };
 

@@ -414,6 +414,11 @@ TEST_F(HelpWindowsTest, EachLinkOpensTheAddressItShowsAndLeavesThePageAsItWas)
             caption = link->text();
             handCursor = link->cursor().shape() == Qt::PointingHandCursor;
             QTest::mouseClick(link, Qt::LeftButton);
+            // A double click opens the address once; the window system
+            // delivers it as press, release, double click, release.
+            QTest::mouseClick(link, Qt::LeftButton);
+            QTest::mouseDClick(link, Qt::LeftButton);
+            QTest::mouseRelease(link, Qt::LeftButton);
             // A click of another button, or a release away from the link, opens nothing.
             QTest::mouseClick(link, Qt::RightButton);
             QTest::mousePress(link, Qt::LeftButton);
@@ -430,8 +435,9 @@ TEST_F(HelpWindowsTest, EachLinkOpensTheAddressItShowsAndLeavesThePageAsItWas)
             samePage = window->ui()->PageControl1->currentWidget() == page;
             scrolledAfter = box->verticalScrollBar()->value();
         });
-        ASSERT_EQ(links.opened.size(), 1u);
+        ASSERT_EQ(links.opened.size(), 2u);
         EXPECT_EQ(links.opened[0], caption.toStdString());
+        EXPECT_EQ(links.opened[1], caption.toStdString());
         EXPECT_TRUE(caption.startsWith(QStringLiteral("http://")));
         EXPECT_TRUE(caption.contains(QStringLiteral(".example/")));
         EXPECT_TRUE(handCursor);
