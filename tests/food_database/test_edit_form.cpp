@@ -141,6 +141,17 @@ TEST_F(EditFormTest, SavesTheEntryToTheFileAndTheList)
     EXPECT_EQ(EditFormUnit::RejectedCount, 0);
 }
 
+// The label shows the NAME as typed: markup in it is text, not formatting.
+TEST_F(EditFormTest, TheSavedNameIsShownAsPlainText)
+{
+    Fill("<b>zzbold</b> <i>fig", "1", "", "10", "50");
+    ui().EnterButton->click();
+    EXPECT_EQ(PortDatBytes(), "<b>zzbold</b> <i>fig*1*-*10*50\r\n");
+    EXPECT_EQ(Label(ui().MessageLabel), "Saved <b>zzbold</b> <i>fig");
+    EXPECT_EQ(ui().MessageLabel->textFormat(), Qt::PlainText);
+    EXPECT_EQ(ui().EntryNumberLabel->textFormat(), Qt::PlainText);
+}
+
 TEST_F(EditFormTest, EnterSavesFromEveryBox)
 {
     for (int box = 0; box < 7; ++box) {
