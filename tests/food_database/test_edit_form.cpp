@@ -477,6 +477,23 @@ TEST_F(EditFormTest, LayoutCaptionsAndTabOrder)
     EXPECT_EQ(Label(ui().StaticText10), "TOTAL CALORIES ");
     EXPECT_EQ(Label(ui().StaticText4), "CALORIES per 100 Grams");
 
+    // Bold "MS Sans Serif" throughout: 12 points for the captions of the five
+    // fields of an entry, 10 for all else.
+    const std::vector<QWidget*> fieldCaptions = {
+        ui().StaticText1, ui().StaticText2, ui().StaticText3, ui().StaticText5, ui().StaticText4};
+    for (QWidget* control : form->findChildren<QWidget*>()) {
+        if (qobject_cast<QLabel*>(control) == nullptr &&
+            qobject_cast<QPushButton*>(control) == nullptr &&
+            qobject_cast<QLineEdit*>(control) == nullptr && control != ui().Memo1)
+            continue;
+        SCOPED_TRACE(control->objectName().toStdString());
+        const bool fieldCaption =
+            std::find(fieldCaptions.begin(), fieldCaptions.end(), control) != fieldCaptions.end();
+        EXPECT_EQ(control->font().family(), "MS Sans Serif");
+        EXPECT_TRUE(control->font().bold());
+        EXPECT_EQ(control->font().pointSize(), fieldCaption ? 12 : 10);
+    }
+
     const std::vector<QWidget*> order = {
         ui().TitleEdit,    ui().AmountEdit,        ui().MeasureEdit,
         ui().GramEdit,     ui().OunceEdit,         ui().OunceConvertButton,
