@@ -116,7 +116,8 @@ void TEditForm::showEvent(QShowEvent* event)
     // Centred on the main window, which is the active one when it opens the
     // editor (on the screen when there is none).
     const QWidget* opener = QApplication::activeWindow();
-    CentreWindowOver(this, opener != this ? opener : nullptr);
+    centredOn_ = opener != this ? opener : nullptr;
+    CentreWindowOver(this, centredOn_);
 }
 
 // --- saving an entry

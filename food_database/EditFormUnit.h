@@ -6,6 +6,8 @@
 #include "platform/dialogs.h"
 #include "platform/form.h"
 
+#include <QPointer>
+
 #include <memory>
 #include <string>
 
@@ -30,6 +32,10 @@ public:
     static void LoadPortDat();
     // Reads one user food file through the line check into FoodList.
     static void LoadDatFile(const std::string& fileName);
+
+    // The window the editor opened centred on (the main window), or nullptr
+    // when it opened centred on the screen. Its help window opens there too.
+    const QWidget* CentredOn() const { return centredOn_; }
 
     // The editor's controls, for its own tests.
     Ui::TEditForm* ui() const { return ui_.get(); }
@@ -73,6 +79,7 @@ protected:
 
 private:
     std::unique_ptr<Ui::TEditForm> ui_;
+    QPointer<const QWidget> centredOn_;
 };
 
 extern TEditForm* EditForm;

@@ -1,5 +1,6 @@
 #include "food_database/edithelpformUnit.h"
 
+#include "food_database/EditFormUnit.h"
 #include "platform/error_handler.h"
 #include "ui_EditHelpForm.h"
 
@@ -49,6 +50,10 @@ void TEditHelpForm::showEvent(QShowEvent* event)
     TForm::showEvent(event);
     if (event->spontaneous())
         return;
-    // Over its owner, the editor, which stands centred on the main window.
-    CentreWindowOver(this, parentWidget() != nullptr ? parentWidget()->window() : nullptr);
+    // Centred on the main window, as the editor opened, wherever the user has
+    // moved the editor since.
+    const QWidget* over = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+    if (const auto* editor = qobject_cast<const TEditForm*>(over))
+        over = editor->CentredOn();
+    CentreWindowOver(this, over);
 }

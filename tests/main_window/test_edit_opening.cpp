@@ -2,6 +2,7 @@
 // from entry 1 and saves into the program folder; the main window is not
 // refreshed, and the next search finds what was saved.
 #include "food_database/EditFormUnit.h"
+#include "food_database/edithelpformUnit.h"
 #include "main_window/search_results_model.h"
 #include "main_window/unit1.h"
 #include "platform/codepage.h"
@@ -120,6 +121,24 @@ TEST_F(EditOpeningTest, ASavedEntryIsFoundByTheNextSearchOnly)
     std::ifstream in(folder.PortDat(), std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
               "Zzquince paste*1*-*30*250\r\n");
+}
+
+TEST_F(EditOpeningTest, TheEditorHelpOpensCentredOnTheMainWindow)
+{
+    form->move(0, 0);
+    QPoint helpCentre;
+    EditWith([&](Ui::TEditForm& ui) {
+        // The user has moved the editor away from where it opened.
+        EditForm->move(EditForm->pos() + QPoint(150, 100));
+        QTimer::singleShot(0, [&] {
+            ASSERT_NE(EditHelpForm, nullptr);
+            helpCentre = EditHelpForm->frameGeometry().center();
+            EditHelpForm->Button1Click();
+        });
+        ui.Button1->click();
+        ui.ExitButton->click();
+    });
+    EXPECT_LE((helpCentre - form->frameGeometry().center()).manhattanLength(), 2);
 }
 
 TEST_F(EditOpeningTest, EveryOpeningCountsFromOne)
