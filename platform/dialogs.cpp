@@ -3,6 +3,7 @@
 #include "platform/application_title.h"
 #include "platform/codepage.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -36,11 +37,26 @@ QString BoxText(const std::string& text)
     return shown;
 }
 
+// A box or dialog has no owner window, so while a window that stays on top
+// is shown (the food editor), the box stays on top as well: otherwise the
+// window system could put the box that waits for an answer behind it.
+void KeepAboveStayOnTopWindows(QWidget* box)
+{
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != box && window->isVisible() &&
+            window->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+            box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+            return;
+        }
+    }
+}
+
 // A message box that opens in the middle of the screen, not of a window.
 class ScreenCentredMessageBox : public QMessageBox {
 public:
     ScreenCentredMessageBox(Icon icon, const std::string& caption, const std::string& text)
     {
+        KeepAboveStayOnTopWindows(this);
         setIcon(icon);
         setWindowTitle(AnsiToQString(caption));
         setText(BoxText(text));
@@ -77,7 +93,9 @@ class PathCheckingFileDialog : public QFileDialog {
 public:
     PathCheckingFileDialog(const QString& title, bool pathMustExist)
         : QFileDialog(nullptr, title), pathMustExist_(pathMustExist)
-    {}
+    {
+        KeepAboveStayOnTopWindows(this);
+    }
 
     void accept() override
     {
@@ -256,6 +274,7 @@ QLineEdit* FontSampleOf(QFontDialog* chooser)
 std::optional<FontChoice> QtDialogs::ChooseFont(const FontChoice& initial)
 {
     QDialog dialog;
+    KeepAboveStayOnTopWindows(&dialog);
     dialog.setWindowTitle(QStringLiteral("Font"));
     auto* layout = new QVBoxLayout(&dialog);
 

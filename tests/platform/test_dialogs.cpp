@@ -144,6 +144,37 @@ TEST(QtDialogs, MessageBoxHasNoIconAnOkButtonTheTitleAndSitsMidScreen)
     EXPECT_LE((centre - screenCentre).manhattanLength(), 2);
 }
 
+// A box asked for while a window that stays on top is shown stays on top too,
+// so that it cannot open behind that window; otherwise it is a plain window.
+TEST(QtDialogs, BoxesStayAboveAWindowThatStaysOnTop)
+{
+    const auto boxStaysOnTop = [] {
+        bool onTop = false;
+        const auto shown = WhenShown<QMessageBox>([&](QMessageBox* box) {
+            onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            box->button(QMessageBox::Ok)->click();
+        });
+        QtDialogs().ShowMessage("Saved");
+        return onTop;
+    };
+    const auto fileDialogStaysOnTop = [] {
+        bool onTop = false;
+        const auto shown = WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+            onTop = dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            dialog->reject();
+        });
+        QtDialogs().SaveFile(FileDialogRequest{});
+        return onTop;
+    };
+    EXPECT_FALSE(boxStaysOnTop());
+    EXPECT_FALSE(fileDialogStaysOnTop());
+
+    QWidget onTop(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
+    onTop.show();
+    EXPECT_TRUE(boxStaysOnTop());
+    EXPECT_TRUE(fileDialogStaysOnTop());
+}
+
 TEST(QtDialogs, ErrorBoxHasTheStopIconAndShowsTheTextAsGiven)
 {
     QString title, text;
