@@ -10,6 +10,7 @@
 #include "food_database/EditFormUnit.h"
 #include "food_database/Unit2.h"
 #include "main_window/PortionFormUnit.h"
+#include "main_window/chosen_list.h"
 #include "main_window/search_results_model.h"
 #include "main_window/unit1.h"
 #include "offscreen_application.h"
@@ -18,7 +19,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QTreeWidget>
 
 #include <filesystem>
 #include <string>
@@ -55,21 +55,12 @@ public:
         std::filesystem::current_path(oldFolder_);
     }
 
-    QTreeWidget* Chosen() const { return Form1->ui()->SelectedListView; }
+    ChosenListView* Chosen() const { return Form1->ui()->SelectedListView; }
 
     // Lines of 79 calories until the list holds count of them, the total with them.
     void FillTo(int count) const
     {
-        QTreeWidget* list = Chosen();
-        list->clear();
-        QList<QTreeWidgetItem*> items;
-        for (int i = 0; i < count; ++i) {
-            // As the selection makes them.
-            auto* item = new QTreeWidgetItem(QStringList{QString::fromLatin1(kLine)});
-            item->setFlags(item->flags() | Qt::ItemNeverHasChildren);
-            items.append(item);
-        }
-        list->addTopLevelItems(items);
+        Chosen()->Lines()->SetLines(std::vector<QString>(count, QString::fromLatin1(kLine)));
         Form1->ShowTotal(79 * count);
         QCoreApplication::processEvents();
     }
@@ -96,15 +87,15 @@ void BM_DeleteSelected(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         program.FillTo(count);
-        QTreeWidget* list = program.Chosen();
+        ChosenListView* list = program.Chosen();
         for (int i = 0; i < count; i += 2)
-            list->topLevelItem(i)->setSelected(true);
+            list->SelectLine(i);
         QCoreApplication::processEvents();
         state.ResumeTiming();
         Form1->DeleteButtonClick();
         QCoreApplication::processEvents();
         state.PauseTiming();
-        if (list->topLevelItemCount() != count / 2 || Form1->TotalCalories() != 79 * (count / 2))
+        if (list->Lines()->Count() != count / 2 || Form1->TotalCalories() != 79 * (count / 2))
             state.SkipWithError("the selected lines were not all taken off");
         state.ResumeTiming();
     }
@@ -122,19 +113,21 @@ void BM_AcceptPortion(benchmark::State& state)
     const StartedProgram program;
     const int count = static_cast<int>(state.range(0));
     program.FillTo(count - 1);
-    QTreeWidget* list = program.Chosen();
+    ChosenLinesModel* lines = program.Chosen()->Lines();
     for (auto _ : state) {
         program.AcceptPortion();
         state.PauseTiming();
-        if (list->topLevelItemCount() != count)
+        if (lines->Count() != count)
             state.SkipWithError("the portion was not listed");
-        delete list->topLevelItem(count - 1);
+        std::vector<bool> last(static_cast<size_t>(count));
+        last.back() = true;
+        lines->RemoveLines(last);
         Form1->ShowTotal(79 * (count - 1));
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
     state.counters["lines"] = count;
 }
-BENCHMARK(BM_AcceptPortion)->Arg(1)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AcceptPortion)->Arg(1)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -5,10 +5,10 @@
 
 #include <QPlainTextEdit>
 #include <QTreeView>
-#include <QTreeWidget>
 
 #include "food_database/food_list.h"
 #include "main_window/PortionFormUnit.h"
+#include "main_window/chosen_list.h"
 #include "main_window/portion_arithmetic.h"
 #include "main_window/search_results_model.h"
 #include "platform/codepage.h"
@@ -74,11 +74,7 @@ void TForm1::SearchListcode()
     ui_->ResultMemo->setUpdatesEnabled(true);
 
     // At the end of the list, neither selected nor scrolled into view.
-    auto* line = new QTreeWidgetItem(ui_->SelectedListView,
-                                     QStringList{AnsiToQString(pa::SelectedItemLine(*accepted))});
-    // A line of the list never holds lines of its own; so marked, the list
-    // does not ask each line for them whenever it lays itself out.
-    line->setFlags(line->flags() | Qt::ItemNeverHasChildren);
+    ui_->SelectedListView->Lines()->Append(AnsiToQString(pa::SelectedItemLine(*accepted)));
 
     ShowTotal(total);
 }

@@ -6,12 +6,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTreeWidget>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "main_window/chosen_list.h"
 #include "main_window/portion_arithmetic.h"
 #include "main_window/tally_file.h"
 #include "platform/codepage.h"
@@ -32,7 +32,7 @@ void TForm1::ConnectTally()
 void TForm1::ClearButtonClick()
 {
     ui_->ResultMemo->clear();
-    ui_->SelectedListView->clear();
+    ui_->SelectedListView->Lines()->Clear();
     ShowTotal(0);
 }
 
@@ -44,8 +44,9 @@ void TForm1::ShowTotal(int total)
 
 void TForm1::DeleteButtonClick()
 {
-    QTreeWidget* list = ui_->SelectedListView;
-    const int count = list->topLevelItemCount();
+    ChosenListView* list = ui_->SelectedListView;
+    ChosenLinesModel* lines = list->Lines();
+    const int count = lines->Count();
     if (count == 0)
         return;
     // The total goes down by the calories of each selected line in list
@@ -54,37 +55,27 @@ void TForm1::DeleteButtonClick()
     int total = totalCalories_;
     bool any = false;
     for (int i = 0; i < count; ++i) {
-        QTreeWidgetItem* item = list->topLevelItem(i);
-        if (!item->isSelected())
+        if (!list->IsSelected(i))
             continue;
         selected[static_cast<size_t>(i)] = any = true;
-        const int calories = portion_arithmetic::LineCalories(QStringToAnsi(item->text(0)));
+        const int calories = portion_arithmetic::LineCalories(QStringToAnsi(lines->Line(i)));
         total = portion_arithmetic::ChangedTotal(total, -static_cast<std::int64_t>(calories));
     }
     if (!any)
         return;
-    // In one pass: every line is taken out of the list at once and the others
-    // go back in their order. Lines removed one by one would each make the
-    // list lay out all the lines after them again.
+    // In one pass: every selected line is taken out of the list at once and
+    // the others stay in their order. Lines removed one by one would each
+    // make the list move all the lines after them.
     const int scrolled = list->verticalScrollBar()->value();
-    const QList<QTreeWidgetItem*> lines = list->invisibleRootItem()->takeChildren();
-    QList<QTreeWidgetItem*> kept;
-    kept.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        if (selected[static_cast<size_t>(i)])
-            delete lines[i];
-        else
-            kept.append(lines[i]);
-    }
-    list->addTopLevelItems(kept);
+    lines->RemoveLines(selected);
     list->verticalScrollBar()->setValue(scrolled);
     ShowTotal(total);
 }
 
 void TForm1::SaveButtonClick()
 {
-    QTreeWidget* list = ui_->SelectedListView;
-    if (list->topLevelItemCount() == 0)
+    const ChosenLinesModel* lines = ui_->SelectedListView->Lines();
+    if (lines->Count() == 0)
         return;
 
     FileDialogRequest request;
@@ -111,9 +102,9 @@ void TForm1::SaveButtonClick()
         return;
 
     std::vector<std::string> chosenLines;
-    chosenLines.reserve(static_cast<size_t>(list->topLevelItemCount()));
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        chosenLines.push_back(QStringToAnsi(list->topLevelItem(i)->text(0)));
+    chosenLines.reserve(static_cast<size_t>(lines->Count()));
+    for (int i = 0; i < lines->Count(); ++i)
+        chosenLines.push_back(QStringToAnsi(lines->Line(i)));
     // Written to a temporary file that replaces the old one only when
     // complete, so a failed save leaves the old file whole.
     WriteLinesReplacing(path, TallyFileLines(totalCalories_, chosenLines));

@@ -13,7 +13,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
-#include <QTreeWidget>
 
 #include <filesystem>
 #include <functional>
@@ -24,6 +23,7 @@
 #include "food_database/EditFormUnit.h"
 #include "food_database/Unit2.h"
 #include "main_window/PortionFormUnit.h"
+#include "main_window/chosen_list.h"
 #include "main_window/search_results_model.h"
 #include "main_window/unit1.h"
 #include "platform/codepage.h"
@@ -66,9 +66,9 @@ public:
     // The main window's controls.
     QTreeView* SearchListView() const { return Find<QTreeView>(window.get(), "SearchListView"); }
     QPlainTextEdit* ResultMemo() const { return Find<QPlainTextEdit>(window.get(), "ResultMemo"); }
-    QTreeWidget* SelectedListView() const
+    ChosenListView* SelectedListView() const
     {
-        return Find<QTreeWidget>(window.get(), "SelectedListView");
+        return Find<ChosenListView>(window.get(), "SelectedListView");
     }
     QLabel* Total() const { return Find<QLabel>(window.get(), "CalorieLabel"); }
     QPushButton* Button(const char* name) const { return Find<QPushButton>(window.get(), name); }
@@ -101,9 +101,9 @@ public:
     std::vector<std::string> ChosenLines() const
     {
         std::vector<std::string> lines;
-        QTreeWidget* list = SelectedListView();
-        for (int i = 0; i < list->topLevelItemCount(); ++i)
-            lines.push_back(QStringToAnsi(list->topLevelItem(i)->text(0)));
+        const ChosenLinesModel* list = SelectedListView()->Lines();
+        for (int i = 0; i < list->Count(); ++i)
+            lines.push_back(QStringToAnsi(list->Line(i)));
         return lines;
     }
     // The total shown; the total the window keeps must be the same.

@@ -73,9 +73,9 @@ TEST_F(Selection, FivePortionsAndTheirRunningTotal)
         }
     }
     // Appended at the end, none of them selected.
-    QTreeWidget* list = SelectedListView();
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        EXPECT_FALSE(list->topLevelItem(i)->isSelected());
+    ChosenListView* list = SelectedListView();
+    for (int i = 0; i < list->Lines()->Count(); ++i)
+        EXPECT_FALSE(list->IsSelected(i));
     EXPECT_TRUE(dialogs.shown.empty());
 }
 

@@ -39,9 +39,9 @@ public:
     // Lines put straight into the list, with their total.
     void SetLines(const std::vector<std::string>& lines, int total)
     {
-        SelectedListView()->clear();
+        SelectedListView()->Lines()->Clear();
         for (const std::string& line : lines)
-            new QTreeWidgetItem(SelectedListView(), QStringList{AnsiToQString(line)});
+            SelectedListView()->Lines()->Append(AnsiToQString(line));
         window->ShowTotal(total);
     }
 
@@ -108,7 +108,7 @@ TEST_F(Tally, DeleteSelectedLines)
     for (const Case& c : cases) {
         SetLines(three, 154);
         for (int row : c.selected)
-            SelectedListView()->topLevelItem(row)->setSelected(true);
+            SelectedListView()->SelectLine(row);
         QTest::mouseClick(Button("DeleteButton"), Qt::LeftButton);
         EXPECT_EQ(ChosenLines(), c.left) << c.name;
         EXPECT_EQ(TotalText(), c.total) << c.name;
@@ -125,7 +125,7 @@ TEST_F(Tally, DeleteLeavesTheResultText)
 {
     ChooseThreePortions();
     const auto result = ResultLines();
-    SelectedListView()->topLevelItem(2)->setSelected(true);
+    SelectedListView()->SelectLine(2);
     QTest::mouseClick(Button("DeleteButton"), Qt::LeftButton);
     EXPECT_EQ(TotalText(), "119");
     EXPECT_EQ(ResultLines(), result);
