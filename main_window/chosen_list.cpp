@@ -1,5 +1,7 @@
 #include "main_window/chosen_list.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -87,6 +89,20 @@ ChosenListView::ChosenListView(QWidget* parent)
 bool ChosenListView::IsSelected(int row) const
 {
     return selectionModel()->isRowSelected(row, QModelIndex());
+}
+
+std::vector<bool> ChosenListView::SelectedLines() const
+{
+    const int count = lines_->Count();
+    std::vector<bool> selected(static_cast<size_t>(count));
+    for (const QItemSelectionRange& range : selectionModel()->selection()) {
+        if (range.parent().isValid())
+            continue;
+        const int last = std::min(range.bottom(), count - 1);
+        for (int row = std::max(range.top(), 0); row <= last; ++row)
+            selected[static_cast<size_t>(row)] = true;
+    }
+    return selected;
 }
 
 void ChosenListView::SelectLine(int row)

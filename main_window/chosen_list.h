@@ -47,6 +47,9 @@ public:
     ChosenLinesModel* Lines() const { return lines_; }
     // Whether the line at row is selected.
     bool IsSelected(int row) const;
+    // A flag for each line, set where the line is selected; one walk over the
+    // selection's ranges, however many lines and ranges there are.
+    std::vector<bool> SelectedLines() const;
     // The line at row added to the selection.
     void SelectLine(int row);
 

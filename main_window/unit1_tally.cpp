@@ -51,13 +51,13 @@ void TForm1::DeleteButtonClick()
         return;
     // The total goes down by the calories of each selected line in list
     // order, worked out before the list changes.
-    std::vector<bool> selected(static_cast<size_t>(count));
+    const std::vector<bool> selected = list->SelectedLines();
     int total = totalCalories_;
     bool any = false;
     for (int i = 0; i < count; ++i) {
-        if (!list->IsSelected(i))
+        if (!selected[static_cast<size_t>(i)])
             continue;
-        selected[static_cast<size_t>(i)] = any = true;
+        any = true;
         const int calories = portion_arithmetic::LineCalories(QStringToAnsi(lines->Line(i)));
         total = portion_arithmetic::ChangedTotal(total, -static_cast<std::int64_t>(calories));
     }

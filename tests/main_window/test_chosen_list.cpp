@@ -129,6 +129,13 @@ TEST_F(ChosenListKeys, ShiftExtendsTheSelectionByLines)
         if (list->IsSelected(i))
             selected.push_back(i);
     EXPECT_EQ(selected, (std::vector<int>{2, 3, 4}));
+    // The flags of all lines at once say the same, for ranges and single
+    // lines alike.
+    list->SelectLine(0);
+    std::vector<bool> expected(static_cast<size_t>(list->Lines()->Count()));
+    for (int i : {0, 2, 3, 4})
+        expected[static_cast<size_t>(i)] = true;
+    EXPECT_EQ(list->SelectedLines(), expected);
 }
 
 TEST_F(ChosenListKeys, TabLeavesTheList)
