@@ -4,6 +4,8 @@
 // and painted after it.
 #include <benchmark/benchmark.h>
 
+#include "offscreen_application.h"
+
 #include "food_database/EditFormUnit.h"
 #include "food_database/Unit2.h"
 #include "food_database/portdat_reader.h"
@@ -24,20 +26,6 @@
 
 namespace {
 
-QApplication& Application()
-{
-    static std::unique_ptr<QApplication> own;
-    if (auto* running = qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return *running;
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "velmora_bench";
-    static char* argv[] = {name, nullptr};
-    own = std::make_unique<QApplication>(argc, argv);
-    return *own;
-}
-
 // A NAME of words, as a pasted text would be, filling the line to length.
 std::string EntryOfLength(std::size_t length)
 {
@@ -51,7 +39,7 @@ std::string EntryOfLength(std::size_t length)
 
 void BM_ChooseLongestEntry(benchmark::State& state)
 {
-    Application();
+    OffscreenApplication();
     QTemporaryDir folder;
     const QString oldFolder = QDir::currentPath();
     QDir::setCurrent(folder.path());

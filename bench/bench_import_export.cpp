@@ -3,6 +3,8 @@
 // portdat.1 as its sorted copy.
 #include <benchmark/benchmark.h>
 
+#include "scratch_folder.h"
+
 #include "food_database/Unit2.h"
 #include "food_database/import_export.h"
 
@@ -19,23 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ScratchFolder {
-    fs::path path;
-    ScratchFolder()
-    {
-        path = fs::temp_directory_path() / ("velmora_bench_impexp_" + std::to_string(::getpid()));
-        fs::create_directories(path);
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-};
-
 ScratchFolder& Scratch()
 {
-    static ScratchFolder folder;
+    static ScratchFolder folder("impexp_");
     return folder;
 }
 

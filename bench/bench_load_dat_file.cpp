@@ -5,6 +5,8 @@
 // window, and the start-up build of FoodList without a portdat.1.
 #include <benchmark/benchmark.h>
 
+#include "scratch_folder.h"
+
 #include "food_database/EditFormUnit.h"
 #include "food_database/Unit2.h"
 #include "food_database/portdat_reader.h"
@@ -26,24 +28,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A folder of its own for the generated files, removed at exit.
-struct ScratchFolder {
-    fs::path path;
-    ScratchFolder()
-    {
-        path = fs::temp_directory_path() / ("velmora_bench_" + std::to_string(::getpid()));
-        fs::create_directories(path);
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-};
-
 ScratchFolder& Scratch()
 {
-    static ScratchFolder folder;
+    static ScratchFolder folder("");
     return folder;
 }
 

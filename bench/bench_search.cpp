@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "offscreen_application.h"
+
 #include <QApplication>
 #include <QTreeView>
 
@@ -91,27 +93,11 @@ void RunSearch(benchmark::State& state, const TStringList& foods, const char* te
     state.counters["entries"] = static_cast<double>(foods.Count());
 }
 
-// The result list on the offscreen platform; an application object is made
-// when the program has none.
-QApplication& Application()
-{
-    static std::unique_ptr<QApplication> own;
-    if (auto* running = qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return *running;
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "velmora_bench";
-    static char* argv[] = {name, nullptr};
-    own = std::make_unique<QApplication>(argc, argv);
-    return *own;
-}
-
 // A search's ranked lines shown in the result list: the positions taken
 // from the lines, the model filled, the view laid out and painted.
 void ShowResults(benchmark::State& state, int hitCount)
 {
-    Application();
+    OffscreenApplication();
     const TStringList& foods = FoodListWith(hitCount);
     TStringList searchTerms;
     TStringList candidateList;
