@@ -10,14 +10,19 @@
 #include "platform/string_list.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <string_view>
 #include <utility>
 
 #include "platform/ansi_compare.h"
 #include "platform/errors.h"
+#include "platform/parallel.h"
 
 namespace {
 
@@ -67,7 +72,7 @@ void TakeChunk(Keyed& k, std::string_view line)
 // The lines of a range go on to their next 16 key bytes. The lines lie
 // anywhere in memory: each line's place is fetched well ahead of its use,
 // and its text a little later.
-template <typename LineAt> void TakeNextChunks(Keyed* first, Keyed* last, LineAt& line)
+template <typename LineAt> void TakeNextChunks(Keyed* first, Keyed* last, const LineAt& line)
 {
     constexpr std::ptrdiff_t kAhead = 8;
     for (Keyed* k = first; k != last; ++k) {
@@ -118,70 +123,44 @@ std::size_t FirstDifference(const Keyed* first, const Keyed* last)
     return kChunk;
 }
 
-// count lines, line(i) giving the i-th.
-template <typename LineAt> std::vector<Keyed> SortLines(std::size_t count, LineAt line)
-{
-    std::vector<Keyed> keyed(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        keyed[i] = {0, 0, 0, static_cast<std::uint32_t>(i), false};
-        TakeChunk(keyed[i], line(i));
-    }
-    Keyed* const base = keyed.data();
+struct Range {
+    std::size_t first, last;
+    std::size_t size() const { return last - first; }
+};
 
-    std::vector<Keyed> spare(count);
-    struct Range {
-        std::size_t first, last;
-    };
-    std::vector<Range> work;
+// One step of the sort on a range of keyed lines: the range is settled, or
+// split into parts that are handed to more() to be sorted on their own. Parts
+// never overlap, so that parts may be sorted on several threads at once.
+template <typename LineAt> class RangeSorter {
+public:
+    RangeSorter(Keyed* base, Keyed* spare, const LineAt& line)
+        : base_(base), spare_(spare), line_(line)
+    {}
 
-    // Lines whose keys are equal: the text decides, then the index.
-    auto settleEqualKeys = [&](std::size_t a, std::size_t b) {
-        std::sort(base + a, base + b, [&line](const Keyed& x, const Keyed& y) {
-            const int c = AnsiCompareText(line(x.index), line(y.index));
-            return c != 0 ? c < 0 : x.index < y.index;
-        });
-        for (std::size_t i = a + 1; i < b; ++i)
-            base[i].equalsPrevious =
-                AnsiCompareText(line(base[i - 1].index), line(base[i].index)) == 0;
-    };
-    // Lines that share the whole chunk: equal keys, or on to the next chunk.
-    auto sameChunk = [&](std::size_t a, std::size_t b) {
-        if (KeyEnds(base[a])) {
-            settleEqualKeys(a, b);
-            return;
-        }
-        TakeNextChunks(base + a, base + b, line);
-        work.push_back({a, b});
-    };
-
-    if (count > 1)
-        work.push_back({0, count});
-    while (!work.empty()) {
-        const Range range = work.back();
-        work.pop_back();
+    template <typename More> void Step(Range range, More&& more) const
+    {
         const std::size_t a = range.first;
         const std::size_t b = range.last;
-
         if (b - a <= kSmallRange) {
-            std::sort(base + a, base + b, ChunkLess);
+            std::sort(base_ + a, base_ + b, ChunkLess);
             for (std::size_t i = a; i < b;) {
                 std::size_t j = i + 1;
-                while (j < b && SameChunk(base[i], base[j]))
+                while (j < b && SameChunk(base_[i], base_[j]))
                     ++j;
                 if (j - i > 1)
-                    sameChunk(i, j);
+                    SameChunkRange(i, j, more);
                 i = j;
             }
-            continue;
+            return;
         }
-        const std::size_t position = FirstDifference(base + a, base + b);
+        const std::size_t position = FirstDifference(base_ + a, base_ + b);
         if (position == kChunk) {
-            sameChunk(a, b);
-            continue;
+            SameChunkRange(a, b, more);
+            return;
         }
         std::size_t sizes[256] = {};
         for (std::size_t i = a; i < b; ++i)
-            ++sizes[ByteAt(base[i], position)];
+            ++sizes[ByteAt(base_[i], position)];
 
         // Each line to its byte's part of the range, in the order the lines
         // stand in (so a part's lines lie in the order of their texts in memory
@@ -195,22 +174,236 @@ template <typename LineAt> std::vector<Keyed> SortLines(std::size_t count, LineA
             ends[v] = at;
         }
         for (std::size_t i = a; i < b; ++i)
-            spare[heads[ByteAt(base[i], position)]++] = base[i];
-        std::copy(spare.begin() + static_cast<std::ptrdiff_t>(a),
-                  spare.begin() + static_cast<std::ptrdiff_t>(b), base + a);
+            spare_[heads[ByteAt(base_[i], position)]++] = base_[i];
+        std::copy(spare_ + a, spare_ + b, base_ + a);
         std::size_t from = a;
         for (unsigned v = 0; v < 256; ++v) {
             const std::size_t to = ends[v];
             if (to - from > 1) {
                 if (v == 0)
-                    settleEqualKeys(from, to);  // these keys ended here
+                    SettleEqualKeys(from, to);  // these keys ended here
                 else
-                    work.push_back({from, to});
+                    more(Range{from, to});
             }
             from = to;
         }
     }
+
+    // Sorts the range and every part it splits into on this thread.
+    void SortWhole(Range range) const
+    {
+        std::vector<Range> work{range};
+        while (!work.empty()) {
+            const Range next = work.back();
+            work.pop_back();
+            Step(next, [&work](Range part) { work.push_back(part); });
+        }
+    }
+
+private:
+    // Lines whose keys are equal: the text decides, then the index.
+    void SettleEqualKeys(std::size_t a, std::size_t b) const
+    {
+        const LineAt& line = line_;
+        std::sort(base_ + a, base_ + b, [&line](const Keyed& x, const Keyed& y) {
+            const int c = AnsiCompareText(line(x.index), line(y.index));
+            return c != 0 ? c < 0 : x.index < y.index;
+        });
+        for (std::size_t i = a + 1; i < b; ++i)
+            base_[i].equalsPrevious =
+                AnsiCompareText(line(base_[i - 1].index), line(base_[i].index)) == 0;
+    }
+
+    // Lines that share the whole chunk: equal keys, or on to the next chunk.
+    template <typename More> void SameChunkRange(std::size_t a, std::size_t b, More& more) const
+    {
+        if (KeyEnds(base_[a])) {
+            SettleEqualKeys(a, b);
+            return;
+        }
+        TakeNextChunks(base_ + a, base_ + b, line_);
+        more(Range{a, b});
+    }
+
+    Keyed* base_;
+    Keyed* spare_;
+    const LineAt& line_;
+};
+
+// Below this many lines a sort runs on one thread.
+constexpr std::size_t kParallelSort = 65536;
+// Parts at least this large are offered to every thread of a parallel sort.
+constexpr std::size_t kSharedPart = 2048;
+
+// Storage that is written before it is read, left unset when made.
+template <typename T> struct UnsetAllocator : std::allocator<T> {
+    template <typename U> struct rebind {
+        using other = UnsetAllocator<U>;
+    };
+    template <typename U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+};
+using KeyedLines = std::vector<Keyed, UnsetAllocator<Keyed>>;
+
+// The first split of all count lines of a parallel sort, on every worker: the
+// first byte at which the chunks differ, each slice's count of each byte
+// there, and each slice's lines sent to their parts. When all chunks are
+// equal, the lines take their next chunks and the split is tried again. Gives
+// false when nothing is left to sort. The lines end up in keyed or in spare,
+// swapped as needed so that keyed holds them.
+template <typename LineAt>
+bool SplitAll(KeyedLines& keyed, KeyedLines& spare, unsigned workers, const LineAt& line,
+              std::vector<Range>& parts, std::vector<Range>& equalKeys)
+{
+    const std::size_t count = keyed.size();
+    auto slice = [&](unsigned w) { return Range{count * w / workers, count * (w + 1) / workers}; };
+    for (;;) {
+        std::vector<std::size_t> differences(workers);
+        RunOnWorkers(workers, [&](unsigned w) {
+            const Range r = slice(w);
+            // Each slice against the first line: the first difference of all.
+            Keyed* base = keyed.data();
+            std::uint64_t high = 0, low = 0;
+            for (std::size_t i = r.first; i < r.last; ++i) {
+                high |= base[i].high ^ base[0].high;
+                low |= base[i].low ^ base[0].low;
+            }
+            differences[w] = high != 0  ? static_cast<std::size_t>(std::countl_zero(high)) / 8
+                             : low != 0 ? 8 + static_cast<std::size_t>(std::countl_zero(low)) / 8
+                                        : kChunk;
+        });
+        const std::size_t position = *std::min_element(differences.begin(), differences.end());
+        if (position == kChunk) {
+            if (KeyEnds(keyed[0])) {
+                equalKeys.push_back({0, count});
+                return true;
+            }
+            RunOnWorkers(workers, [&](unsigned w) {
+                const Range r = slice(w);
+                TakeNextChunks(keyed.data() + r.first, keyed.data() + r.last, line);
+            });
+            continue;
+        }
+        std::vector<std::array<std::size_t, 256>> heads(workers);
+        RunOnWorkers(workers, [&](unsigned w) {
+            const Range r = slice(w);
+            std::array<std::size_t, 256>& sizes = heads[w];
+            sizes.fill(0);
+            for (std::size_t i = r.first; i < r.last; ++i)
+                ++sizes[ByteAt(keyed[i], position)];
+        });
+        // Byte by byte, then slice by slice: where each slice's lines of each
+        // byte go, so that every part keeps the lines in their order.
+        std::size_t ends[256];
+        std::size_t at = 0;
+        for (unsigned v = 0; v < 256; ++v) {
+            for (unsigned w = 0; w < workers; ++w) {
+                const std::size_t size = heads[w][v];
+                heads[w][v] = at;
+                at += size;
+            }
+            ends[v] = at;
+        }
+        RunOnWorkers(workers, [&](unsigned w) {
+            const Range r = slice(w);
+            std::array<std::size_t, 256>& head = heads[w];
+            for (std::size_t i = r.first; i < r.last; ++i)
+                spare[head[ByteAt(keyed[i], position)]++] = keyed[i];
+        });
+        keyed.swap(spare);
+        std::size_t from = 0;
+        for (unsigned v = 0; v < 256; ++v) {
+            const std::size_t to = ends[v];
+            if (to - from > 1)
+                (v == 0 ? equalKeys : parts).push_back({from, to});
+            from = to;
+        }
+        return true;
+    }
+}
+
+// count lines, line(i) giving the i-th (called from several threads at once
+// for a large count). Gives their order.
+template <typename LineAt> KeyedLines SortLines(std::size_t count, LineAt line)
+{
+    KeyedLines keyed(count);
+    ForEachSlice(count, kParallelSort, [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
+            keyed[i] = {0, 0, 0, static_cast<std::uint32_t>(i), false};
+            TakeChunk(keyed[i], line(i));
+        }
+    });
+    if (count < 2)
+        return keyed;
+    KeyedLines spare(count);
+    const unsigned workers = count < kParallelSort ? 1 : ParallelWorkers();
+    if (workers == 1) {
+        RangeSorter<LineAt>(keyed.data(), spare.data(), line).SortWhole({0, count});
+        return keyed;
+    }
+
+    std::vector<Range> shared;
+    std::vector<Range> equalKeys;
+    SplitAll(keyed, spare, workers, line, shared, equalKeys);
+    const RangeSorter<LineAt> sorter(keyed.data(), spare.data(), line);
+    for (const Range& r : equalKeys)
+        sorter.SortWhole(r);
+
+    // Each thread sorts a part at a time; the large parts that come out of
+    // it go back to all threads, the small ones it sorts itself.
+    std::mutex guard;
+    std::condition_variable changed;
+    unsigned busy = 0;
+    RunOnWorkers(workers, [&](unsigned) {
+        std::vector<Range> own;
+        auto more = [&](Range part) {
+            if (part.size() < kSharedPart) {
+                own.push_back(part);
+                return;
+            }
+            const std::lock_guard<std::mutex> lock(guard);
+            shared.push_back(part);
+            changed.notify_one();
+        };
+        for (;;) {
+            {
+                std::unique_lock<std::mutex> lock(guard);
+                changed.wait(lock, [&] { return !shared.empty() || busy == 0; });
+                if (shared.empty()) {
+                    changed.notify_all();
+                    return;
+                }
+                own.push_back(shared.back());
+                shared.pop_back();
+                ++busy;
+            }
+            while (!own.empty()) {
+                const Range next = own.back();
+                own.pop_back();
+                sorter.Step(next, more);
+            }
+            const std::lock_guard<std::mutex> lock(guard);
+            if (--busy == 0 && shared.empty())
+                changed.notify_all();
+        }
+    });
     return keyed;
+}
+
+// The lines that order names, moved out of source(k) into a new list in that
+// order. The lines lie in no order of memory: each is fetched ahead of its use.
+template <typename Source>
+std::vector<std::string> TakeInOrder(const KeyedLines& order, Source source)
+{
+    std::vector<std::string> taken(order.size());
+    ForEachSlice(order.size(), kParallelSort, [&](std::size_t from, std::size_t to) {
+        constexpr std::size_t kAhead = 8;
+        for (std::size_t i = from; i < to; ++i) {
+            if (i + kAhead < to)
+                __builtin_prefetch(&source(order[i + kAhead]));
+            taken[i] = std::move(source(order[i]));
+        }
+    });
+    return taken;
 }
 
 // Each line sorts after the one before it, the first after the last held.
@@ -259,8 +452,6 @@ void TStringList::AddAll(std::vector<std::string> lines)
         return;
     std::vector<int> taken;
     taken.reserve(lines.size());
-    std::vector<std::string> merged;
-    merged.reserve(lines_.size() + lines.size());
 
     if (sorted_ && AscendingAfter(lines_, lines)) {
         // Lines that arrive in the list's own order behind its last line (the
@@ -278,31 +469,30 @@ void TStringList::AddAll(std::vector<std::string> lines)
         // Held and new lines sorted together, held ones first among equal
         // lines and new ones in arrival order; the first of equal lines stays.
         const size_t held = lines_.size();
-        const std::vector<Keyed> order =
-            SortLines(held + lines.size(), [&](size_t i) -> const std::string& {
-                return i < held ? lines_[i] : lines[i - held];
-            });
-        auto source = [&](const Keyed& k) -> std::string& {
-            return k.index < held ? lines_[k.index] : lines[k.index - held];
-        };
-        constexpr size_t kAhead = 8;  // the lines are taken in no order of memory
-        for (size_t i = 0; i < order.size(); ++i) {
-            if (i + kAhead < order.size())
-                __builtin_prefetch(&source(order[i + kAhead]));
-            const Keyed& k = order[i];
-            if (k.index < held) {  // held lines all stay, equal ones too
-                merged.push_back(std::move(source(k)));
-            } else if (!k.equalsPrevious) {
-                taken.push_back(static_cast<int>(merged.size()));
-                merged.push_back(std::move(source(k)));
+        KeyedLines order = SortLines(held + lines.size(), [&](size_t i) -> const std::string& {
+            return i < held ? lines_[i] : lines[i - held];
+        });
+        // Held lines all stay, equal ones too; a new line equal to the one
+        // before it goes.
+        size_t kept = 0;
+        for (const Keyed& k : order) {
+            if (k.index < held || !k.equalsPrevious) {
+                if (k.index >= held)
+                    taken.push_back(static_cast<int>(kept));
+                order[kept++] = k;
             }
         }
-        lines_ = std::move(merged);
+        order.resize(kept);
+        lines_ = TakeInOrder(order, [&](const Keyed& k) -> std::string& {
+            return k.index < held ? lines_[k.index] : lines[k.index - held];
+        });
     } else {
         // Few new lines into many: sort the new ones and merge them in, a held
         // line winning over an equal new one.
-        const std::vector<Keyed> order =
+        const KeyedLines order =
             SortLines(lines.size(), [&lines](size_t i) -> const std::string& { return lines[i]; });
+        std::vector<std::string> merged;
+        merged.reserve(lines_.size() + lines.size());
         size_t held = 0;
         for (const Keyed& k : order) {
             if (k.equalsPrevious)
@@ -348,12 +538,10 @@ void TStringList::Clear()
 
 void TStringList::Sort()
 {
-    const std::vector<Keyed> order =
+    const KeyedLines order =
         SortLines(lines_.size(), [this](size_t i) -> const std::string& { return lines_[i]; });
-    std::vector<std::string> sorted;
-    sorted.reserve(lines_.size());
-    for (const Keyed& k : order)
-        sorted.push_back(std::move(lines_[k.index]));
+    std::vector<std::string> sorted =
+        TakeInOrder(order, [this](const Keyed& k) -> std::string& { return lines_[k.index]; });
     lines_ = std::move(sorted);
 }
 

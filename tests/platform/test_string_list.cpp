@@ -276,6 +276,78 @@ TEST(StringListAddAll, HeldEqualLinesStay)
     }
 }
 
+// What AddAll must leave, worked out the plain way: held and new lines in one
+// stable sort, held lines first; a new line equal to the line before it goes.
+Lines AddAllByStableSort(const Lines& held, const Lines& added)
+{
+    std::vector<std::pair<const std::string*, bool>> all;  // line, is new
+    for (const std::string& line : held)
+        all.push_back({&line, false});
+    for (const std::string& line : added)
+        all.push_back({&line, true});
+    std::stable_sort(all.begin(), all.end(), [](const auto& x, const auto& y) {
+        return AnsiCompareText(*x.first, *y.first) < 0;
+    });
+    Lines kept;
+    for (size_t i = 0; i < all.size(); ++i)
+        if (!all[i].second || i == 0 || AnsiCompareText(*all[i - 1].first, *all[i].first) != 0)
+            kept.push_back(*all[i].first);
+    return kept;
+}
+
+// Lists large enough to be sorted on several threads at once, where the first
+// split is shared by the threads.
+TEST(StringListAddAll, LargeListsComeOutAsOneSortGives)
+{
+    struct Case {
+        const char* what;
+        std::string start;  // shared by every new line
+        std::string alphabet;
+        int maxLength;
+    };
+    const std::vector<Case> cases = {
+        {"random", "", "aAbB-'\xE9\xC9 ,", 12},
+        {"long shared starts", "", "abA-\x01", 40},
+        {"every chunk of the first 40 key bytes shared", std::string(40, 'q'), "ab", 24},
+        {"all equal but for case and hyphens", "same line", "-", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RandomLines random(c.alphabet, c.maxLength, 5);
+        Lines held = random.Take(2000);
+        std::sort(held.begin(), held.end(), [](const std::string& x, const std::string& y) {
+            return AnsiCompareText(x, y) < 0;
+        });
+        held.erase(std::unique(held.begin(), held.end(),
+                               [](const std::string& x, const std::string& y) {
+                                   return AnsiCompareText(x, y) == 0;
+                               }),
+                   held.end());
+        Lines added;
+        for (const std::string& line : random.Take(70000))
+            added.push_back(c.start + line);
+        TStringList list;
+        list.SetSorted(true);
+        list.AddAll(held);
+        const std::uint64_t revision = list.Revision();
+        list.AddAll(added);
+        ASSERT_EQ(list.Lines(), AddAllByStableSort(held, added));
+        for (int p = 0; p < static_cast<int>(held.size()); ++p)
+            ASSERT_EQ(list[list.TranslatePosition(p, revision)], held[static_cast<size_t>(p)]);
+
+        TStringList unsorted;
+        unsorted.AddAll(added);
+        unsorted.Sort();
+        for (int i = 1; i < unsorted.Count(); ++i)
+            ASSERT_LE(AnsiCompareText(unsorted[i - 1], unsorted[i]), 0);
+        Lines before = added;
+        Lines after = unsorted.Lines();
+        std::sort(before.begin(), before.end());
+        std::sort(after.begin(), after.end());
+        EXPECT_EQ(after, before);
+    }
+}
+
 TEST(StringListAddAll, UnsortedAppendsInOrder)
 {
     TStringList list;
