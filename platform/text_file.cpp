@@ -155,11 +155,13 @@ const char* FindLineStop(const char* p, const char* stop, bool lfEnds)
 
 // ---------------------------------------------------------------------------
 
-TextFileReader::TextFileReader(const std::string& path, LineEnds ends, size_t keepAtMost)
-    : path_(path), ends_(ends), keepAtMost_(keepAtMost)
+TextFileReader::TextFileReader(const std::string& path, LineEnds ends, size_t keepAtMost,
+                               size_t bufferSize)
+    : path_(path), ends_(ends), keepAtMost_(keepAtMost),
+      bufferSize_(std::max<size_t>(bufferSize, 1))
 {
     fd_ = OpenFile(path, O_RDONLY, path);
-    buffer_.resize(kBufferSize);
+    buffer_.reset(new char[bufferSize_]);
 }
 
 TextFileReader::~TextFileReader()
@@ -184,7 +186,7 @@ bool TextFileReader::Fill()
         return false;
     ssize_t n;
     do
-        n = ::read(fd_, buffer_.data(), buffer_.size());
+        n = ::read(fd_, buffer_.get(), bufferSize_);
     while (n < 0 && errno == EINTR);
     if (n < 0)
         throw EInOutError(errno);
@@ -211,14 +213,14 @@ bool TextFileReader::ReadLine(std::string& line)
     for (;;) {
         if (pos_ == end_ && !Fill())
             return true;  // the last line needs no line end
-        const char* start = buffer_.data() + pos_;
-        const char* stop = buffer_.data() + end_;
+        const char* start = buffer_.get() + pos_;
+        const char* stop = buffer_.get() + end_;
         const char* p = FindLineStop(start, stop, ends_ == LineEnds::CarriageReturnOrLf);
         const size_t length = static_cast<size_t>(p - start);
         lastLength_ += length;
         if (line.size() < keepAtMost_)
             line.append(start, std::min(length, keepAtMost_ - line.size()));
-        pos_ = static_cast<size_t>(p - buffer_.data());
+        pos_ = static_cast<size_t>(p - buffer_.get());
         if (p == stop)
             continue;
         if (*p == kCtrlZ) {
@@ -237,6 +239,99 @@ bool TextFileReader::ReadLine(std::string& line)
         }
         return true;
     }
+}
+
+bool TextFileReader::ReadMore()
+{
+    if (eof_ || fd_ < 0)
+        return false;
+    if (pos_ > 0) {
+        std::memmove(buffer_.get(), buffer_.get() + pos_, end_ - pos_);
+        end_ -= pos_;
+        pos_ = 0;
+    }
+    if (end_ == bufferSize_)
+        return false;
+    ssize_t n;
+    do
+        n = ::read(fd_, buffer_.get() + end_, bufferSize_ - end_);
+    while (n < 0 && errno == EINTR);
+    if (n < 0)
+        throw EInOutError(errno);
+    if (n == 0) {
+        eof_ = true;
+        return false;
+    }
+    // What comes after a Ctrl-Z is never read.
+    const char* fresh = buffer_.get() + end_;
+    end_ += static_cast<size_t>(n);
+    if (const void* z = std::memchr(fresh, kCtrlZ, static_cast<size_t>(n))) {
+        end_ = static_cast<size_t>(static_cast<const char*>(z) - buffer_.get());
+        eof_ = true;
+    }
+    return true;
+}
+
+bool TextFileReader::ReadWholeLines(std::string_view& text)
+{
+    const bool lfEnds = ends_ == LineEnds::CarriageReturnOrLf;
+    // Bytes that ReadLine read ahead have not been looked at for a Ctrl-Z.
+    if (const void* z = std::memchr(buffer_.get() + pos_, kCtrlZ, end_ - pos_)) {
+        end_ = static_cast<size_t>(static_cast<const char*>(z) - buffer_.get());
+        eof_ = true;
+    }
+    for (;;) {
+        const char* const begin = buffer_.get() + pos_;
+        const size_t held = end_ - pos_;
+        if (eof_) {
+            if (held == 0)
+                return false;
+            text = std::string_view(begin, held);
+            pos_ = end_;
+            return true;
+        }
+        // The last line end held, a CR at the very end aside: an LF may follow
+        // it, and the two end one line.
+        size_t cut = 0;
+        const size_t look = held > 0 && begin[held - 1] == '\r' ? held - 1 : held;
+        if (const void* cr = memrchr(begin, '\r', look)) {
+            cut = static_cast<size_t>(static_cast<const char*>(cr) - begin) + 1;
+            if (cut < held && begin[cut] == '\n')
+                ++cut;
+        }
+        if (const void* lf = memrchr(begin + cut, '\n', look - cut)) {
+            const size_t at = static_cast<size_t>(static_cast<const char*>(lf) - begin);
+            if (lfEnds || (at > 0 && begin[at - 1] == '\r'))
+                cut = at + 1;
+        }
+        if (cut > 0) {
+            text = std::string_view(begin, cut);
+            pos_ += cut;
+            return true;
+        }
+        if (!ReadMore() && !eof_)
+            return false;  // a line longer than the buffer
+    }
+}
+
+const char* FindLineEnd(const char* p, const char* stop, LineEnds ends)
+{
+    return FindLineStop(p, stop, ends == LineEnds::CarriageReturnOrLf);
+}
+
+size_t NextLineStart(std::string_view text, size_t position, LineEnds ends)
+{
+    const bool lfEnds = ends == LineEnds::CarriageReturnOrLf;
+    if (position == 0)
+        return 0;
+    for (size_t q = position; q < text.size(); ++q) {
+        const char before = text[q - 1];
+        if (before == '\r' && text[q] != '\n')
+            return q;
+        if (before == '\n' && (lfEnds || (q >= 2 && text[q - 2] == '\r')))
+            return q;
+    }
+    return text.size();
 }
 
 // ---------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 // Every failure raises EInOutError with the operating system's error number.
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,16 +18,27 @@ enum class LineEnds {
 
 class TextFileReader {
 public:
+    // The file is read this many bytes at a time unless told otherwise.
+    static constexpr size_t kDefaultBufferSize = 64 * 1024;
+
     // A line longer than keepAtMost bytes is cut to that many; the rest of it,
     // up to its line end, is passed over without being held.
     explicit TextFileReader(const std::string& path, LineEnds ends = LineEnds::CarriageReturn,
-                            size_t keepAtMost = SIZE_MAX);
+                            size_t keepAtMost = SIZE_MAX, size_t bufferSize = kDefaultBufferSize);
     ~TextFileReader();
     TextFileReader(const TextFileReader&) = delete;
     TextFileReader& operator=(const TextFileReader&) = delete;
 
     // False at the end of the file (or at a Ctrl-Z).
     bool ReadLine(std::string& line);
+    // Many lines at once, for readers that split them themselves (ForEachLine):
+    // the text from where the reading stands to the end of the last line that
+    // the buffer holds whole, reading more as needed; at most the buffer's
+    // size, and valid until the next read. The last line of the file needs no
+    // line end; nothing is cut. False when no whole line fits: at the end of
+    // the file, and before a line longer than the buffer; ReadLine then reads
+    // that line, or finds the end.
+    bool ReadWholeLines(std::string_view& text);
     // The length of the line last read as it stands in the file, its line end
     // not counted; more than the line's size when the line was cut.
     std::uint64_t LastLineLength() const { return lastLength_; }
@@ -34,16 +46,46 @@ public:
 
 private:
     bool Fill();
+    // Reads on behind the held bytes, which move to the buffer's start
+    // first; cuts the text at a Ctrl-Z. False when nothing more came.
+    bool ReadMore();
     int fd_ = -1;
     std::string path_;
     LineEnds ends_;
     size_t keepAtMost_;
     std::uint64_t lastLength_ = 0;
-    std::vector<char> buffer_;
+    std::unique_ptr<char[]> buffer_;  // made unset: read() writes what is used
+    size_t bufferSize_;
     size_t pos_ = 0;
     size_t end_ = 0;
     bool eof_ = false;
 };
+
+// Where the line that starts at p ends, in a text that ends at stop: at its
+// CR, its LF (where ends says so), a Ctrl-Z, or stop.
+const char* FindLineEnd(const char* p, const char* stop, LineEnds ends);
+
+// The first place at or after position where a line of text starts (or the
+// text's end); text holds whole lines, as ReadWholeLines gives them.
+size_t NextLineStart(std::string_view text, size_t position, LineEnds ends);
+
+// Calls take(line) for each line of text, in order, without its line end;
+// text holds whole lines, as ReadWholeLines gives them, or a run of them that
+// NextLineStart cut out. A line ends as TextFileReader::ReadLine ends it.
+template <typename Take> void ForEachLine(std::string_view text, LineEnds ends, Take&& take)
+{
+    const char* p = text.data();
+    const char* const stop = p + text.size();
+    while (p < stop) {
+        const char* end = FindLineEnd(p, stop, ends);
+        take(std::string_view(p, static_cast<size_t>(end - p)));
+        if (end == stop)
+            return;
+        p = end + 1;
+        if (*end == '\r' && p < stop && *p == '\n')
+            ++p;
+    }
+}
 
 class TextFileWriter {
 public:

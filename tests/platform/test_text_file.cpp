@@ -76,17 +76,18 @@ protected:
     QTemporaryDir dir_;
 };
 
-TEST_F(TextFileTest, ReadsLinesByTheLineEndRules)
+struct LineEndCase {
+    const char* name;
+    std::string bytes;
+    LineEnds ends;
+    Lines lines;
+};
+
+std::vector<LineEndCase> LineEndCases()
 {
-    struct Case {
-        const char* name;
-        std::string bytes;
-        LineEnds ends;
-        Lines lines;
-    };
     const LineEnds cr = LineEnds::CarriageReturn;
     const LineEnds lf = LineEnds::CarriageReturnOrLf;
-    const std::vector<Case> cases = {
+    return {
         {"CR LF", "one\r\ntwo\r\n", cr, {"one", "two"}},
         {"CR alone", "one\rtwo\r", cr, {"one", "two"}},
         {"lone LF inside a line", "one\ntwo\r\nthree", cr, {"one\ntwo", "three"}},
@@ -103,10 +104,59 @@ TEST_F(TextFileTest, ReadsLinesByTheLineEndRules)
         {"empty lines of CR alone", "\r\r", cr, {"", ""}},
         {"empty last line kept", "one\r\n\r\n", cr, {"one", ""}},
         {"single-byte text kept", "caf\xE9 \x80\t\x01\r\n", cr, {"caf\xE9 \x80\t\x01"}},
+        {"CR LF after a lone CR", "a\r\r\nb\r\n\n", lf, {"a", "", "b", ""}},
+        {"lone LF after CR LF", "a\r\n\nb", cr, {"a", "\nb"}},
     };
-    for (const Case& c : cases) {
+}
+
+TEST_F(TextFileTest, ReadsLinesByTheLineEndRules)
+{
+    for (const LineEndCase& c : LineEndCases()) {
         const std::string path = Put("read.txt", c.bytes);
         EXPECT_EQ(ReadAll(path, c.ends), c.lines) << c.name;
+    }
+}
+
+// Many lines at once, split by ForEachLine, with ReadLine taking the lines too
+// long for the buffer: the same lines as ReadLine alone gives, for every
+// buffer size from one byte up (so that buffers end at every place of a line
+// end), and the same lines again when a run of them is cut anywhere.
+TEST_F(TextFileTest, WholeLinesAtOnceGiveWhatReadLineGives)
+{
+    for (const LineEndCase& c : LineEndCases()) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Put("whole.txt", c.bytes);
+        for (size_t bufferSize = 1; bufferSize <= c.bytes.size() + 1; ++bufferSize) {
+            SCOPED_TRACE(bufferSize);
+            TextFileReader reader(path, c.ends, SIZE_MAX, bufferSize);
+            Lines lines;
+            std::string_view text;
+            std::string line;
+            for (;;) {
+                if (reader.ReadWholeLines(text)) {
+                    ASSERT_LE(text.size(), bufferSize);
+                    ForEachLine(text, c.ends, [&](std::string_view l) { lines.emplace_back(l); });
+                    for (size_t at = 0; at <= text.size(); ++at) {
+                        const size_t cut = NextLineStart(text, at, c.ends);
+                        ASSERT_GE(cut, at);
+                        Lines halves;
+                        ForEachLine(text.substr(0, cut), c.ends,
+                                    [&](std::string_view l) { halves.emplace_back(l); });
+                        ForEachLine(text.substr(cut), c.ends,
+                                    [&](std::string_view l) { halves.emplace_back(l); });
+                        Lines whole;
+                        ForEachLine(text, c.ends,
+                                    [&](std::string_view l) { whole.emplace_back(l); });
+                        ASSERT_EQ(halves, whole) << "cut at " << at;
+                    }
+                } else if (reader.ReadLine(line)) {
+                    lines.push_back(line);
+                } else {
+                    break;
+                }
+            }
+            EXPECT_EQ(lines, c.lines);
+        }
     }
 }
 
