@@ -26,27 +26,30 @@
 
 namespace {
 
-// Sorting many lines. Each line's index travels through the sort with 16
-// bytes of its first-level key (AnsiSortKey) as two whole numbers, taken from
-// the line when needed. A range of lines is distributed by the first byte
-// position at which their 16 bytes differ (a radix sort that skips what the
-// whole range shares); small ranges are sorted by comparing the 16 bytes.
-// Lines that share all 16 bytes take the next 16 of their keys and go on, and
-// only lines whose keys are equal are compared as text. The order that comes
-// out is AnsiCompareText's, lines that compare equal in the order of their
-// indices.
-constexpr std::size_t kChunk = 16;
+// Sorting many lines. Each line's index travels through the sort with 24
+// bytes of its first-level key (AnsiSortKey) as three whole numbers, taken
+// from the line when needed; 24 bytes hold the part of most food NAMEs that
+// tells them apart, so few lines have to be fetched again. A range of lines is
+// distributed by the first byte position at which their 24 bytes differ (a
+// radix sort that skips what the whole range shares); small ranges are sorted
+// by comparing the 24 bytes. Lines that share all 24 bytes take the next 24 of
+// their keys and go on, and only lines whose keys are equal are compared as
+// text. The order that comes out is AnsiCompareText's, lines that compare
+// equal in the order of their indices. Large lists are sorted on several
+// threads: the first split is shared, and the parts it leaves are taken by
+// the threads.
+constexpr std::size_t kWords = 3;
+constexpr std::size_t kChunk = 8 * kWords;
 // Ranges up to this size are sorted by comparison rather than distributed.
 constexpr std::size_t kSmallRange = 32;
 
 struct Keyed {
-    std::uint64_t high;
-    std::uint64_t low;
-    std::uint32_t next;  // where in the line the key bytes after these 16 start
+    std::uint64_t words[kWords];  // the chunk, big-endian: compared as whole numbers
+    std::uint32_t next;           // where in the line the key bytes after these start
     std::uint32_t index : 31;
     std::uint32_t equalsPrevious : 1;  // compares equal to the line sorted before it
 };
-static_assert(sizeof(Keyed) == 24);
+static_assert(sizeof(Keyed) == 32);
 
 std::uint64_t LoadBigEndian(const unsigned char* p)
 {
@@ -57,19 +60,19 @@ std::uint64_t LoadBigEndian(const unsigned char* p)
     return v;
 }
 
-// The next 16 key bytes of the line, zeros past the key's end: below every
-// key byte, so that a key that ends first is less.
+// The next key bytes of the line, zeros past the key's end: below every key
+// byte, so that a key that ends first is less.
 void TakeChunk(Keyed& k, std::string_view line)
 {
     unsigned char bytes[kChunk] = {};
     std::size_t from = k.next;
     AnsiSortKey(line, from, bytes, kChunk);
     k.next = static_cast<std::uint32_t>(from);
-    k.high = LoadBigEndian(bytes);
-    k.low = LoadBigEndian(bytes + 8);
+    for (std::size_t w = 0; w < kWords; ++w)
+        k.words[w] = LoadBigEndian(bytes + 8 * w);
 }
 
-// The lines of a range go on to their next 16 key bytes. The lines lie
+// The lines of a range go on to their next key bytes. The lines lie
 // anywhere in memory: each line's place is fetched well ahead of its use,
 // and its text a little later.
 template <typename LineAt> void TakeNextChunks(Keyed* first, Keyed* last, const LineAt& line)
@@ -86,41 +89,51 @@ template <typename LineAt> void TakeNextChunks(Keyed* first, Keyed* last, const 
 
 bool ChunkLess(const Keyed& x, const Keyed& y)
 {
-    return x.high != y.high ? x.high < y.high : x.low < y.low;
+    for (std::size_t w = 0; w < kWords; ++w)
+        if (x.words[w] != y.words[w])
+            return x.words[w] < y.words[w];
+    return false;
 }
 
 bool SameChunk(const Keyed& x, const Keyed& y)
 {
-    return x.high == y.high && x.low == y.low;
+    for (std::size_t w = 0; w < kWords; ++w)
+        if (x.words[w] != y.words[w])
+            return false;
+    return true;
 }
 
 // The key ended within the chunk: its last byte is a zero past the end.
 bool KeyEnds(const Keyed& k)
 {
-    return (k.low & 0xFF) == 0;
+    return (k.words[kWords - 1] & 0xFF) == 0;
 }
 
 unsigned ByteAt(const Keyed& k, std::size_t position)
 {
-    return position < 8 ? static_cast<unsigned>(k.high >> (56 - 8 * position)) & 0xFF
-                        : static_cast<unsigned>(k.low >> (56 - 8 * (position - 8))) & 0xFF;
+    return static_cast<unsigned>(k.words[position / 8] >> (56 - 8 * (position % 8))) & 0xFF;
 }
 
-// The first byte position at which the chunks of [first, last) differ; 16
-// when they are all the same.
+// Where the chunks of lines that differ from first's in the bits of
+// differences (first's words xor theirs, or-ed) first differ; kChunk when
+// they do not.
+std::size_t FirstDifferingByte(const std::uint64_t (&differences)[kWords])
+{
+    for (std::size_t w = 0; w < kWords; ++w)
+        if (differences[w] != 0)
+            return 8 * w + static_cast<std::size_t>(std::countl_zero(differences[w])) / 8;
+    return kChunk;
+}
+
+// The first byte position at which the chunks of [first, last) differ;
+// kChunk when they are all the same.
 std::size_t FirstDifference(const Keyed* first, const Keyed* last)
 {
-    std::uint64_t high = 0;
-    std::uint64_t low = 0;
-    for (const Keyed* k = first + 1; k < last; ++k) {
-        high |= k->high ^ first->high;
-        low |= k->low ^ first->low;
-    }
-    if (high != 0)
-        return static_cast<std::size_t>(std::countl_zero(high)) / 8;
-    if (low != 0)
-        return 8 + static_cast<std::size_t>(std::countl_zero(low)) / 8;
-    return kChunk;
+    std::uint64_t differences[kWords] = {};
+    for (const Keyed* k = first + 1; k < last; ++k)
+        for (std::size_t w = 0; w < kWords; ++w)
+            differences[w] |= k->words[w] ^ first->words[w];
+    return FirstDifferingByte(differences);
 }
 
 struct Range {
@@ -261,15 +274,8 @@ bool SplitAll(KeyedLines& keyed, KeyedLines& spare, unsigned workers, const Line
         RunOnWorkers(workers, [&](unsigned w) {
             const Range r = slice(w);
             // Each slice against the first line: the first difference of all.
-            Keyed* base = keyed.data();
-            std::uint64_t high = 0, low = 0;
-            for (std::size_t i = r.first; i < r.last; ++i) {
-                high |= base[i].high ^ base[0].high;
-                low |= base[i].low ^ base[0].low;
-            }
-            differences[w] = high != 0  ? static_cast<std::size_t>(std::countl_zero(high)) / 8
-                             : low != 0 ? 8 + static_cast<std::size_t>(std::countl_zero(low)) / 8
-                                        : kChunk;
+            differences[w] =
+                FirstDifference(keyed.data() + r.first - (r.first > 0), keyed.data() + r.last);
         });
         const std::size_t position = *std::min_element(differences.begin(), differences.end());
         if (position == kChunk) {
@@ -328,7 +334,7 @@ template <typename LineAt> KeyedLines SortLines(std::size_t count, LineAt line)
     KeyedLines keyed(count);
     ForEachSlice(count, kParallelSort, [&](std::size_t from, std::size_t to) {
         for (std::size_t i = from; i < to; ++i) {
-            keyed[i] = {0, 0, 0, static_cast<std::uint32_t>(i), false};
+            keyed[i] = {{}, 0, static_cast<std::uint32_t>(i), false};
             TakeChunk(keyed[i], line(i));
         }
     });
@@ -406,17 +412,6 @@ std::vector<std::string> TakeInOrder(const KeyedLines& order, Source source)
     return taken;
 }
 
-// Each line sorts after the one before it, the first after the last held.
-bool AscendingAfter(const std::vector<std::string>& held, const std::vector<std::string>& lines)
-{
-    if (!held.empty() && AnsiCompareText(held.back(), lines.front()) >= 0)
-        return false;
-    for (size_t i = 1; i < lines.size(); ++i)
-        if (AnsiCompareText(lines[i - 1], lines[i]) >= 0)
-            return false;
-    return true;
-}
-
 void RequireUnsorted(bool sorted)
 {
     if (sorted)
@@ -446,31 +441,55 @@ int TStringList::Add(std::string line)
     return index;
 }
 
-void TStringList::AddAll(std::vector<std::string> lines)
-{
-    if (lines.empty())
-        return;
-    std::vector<int> taken;
-    taken.reserve(lines.size());
+namespace {
 
-    if (sorted_ && AscendingAfter(lines_, lines)) {
-        // Lines that arrive in the list's own order behind its last line (the
-        // built-in table, a sorted export) are appended as they stand.
-        for (size_t i = 0; i < lines.size(); ++i)
-            taken.push_back(Count() + static_cast<int>(i));
-        lines_.insert(lines_.end(), std::make_move_iterator(lines.begin()),
-                      std::make_move_iterator(lines.end()));
-    } else if (!sorted_) {
-        for (size_t i = 0; i < lines.size(); ++i)
-            taken.push_back(Count() + static_cast<int>(i));
-        lines_.insert(lines_.end(), std::make_move_iterator(lines.begin()),
-                      std::make_move_iterator(lines.end()));
-    } else if (lines_.size() <= lines.size()) {
+// The new lines of an AddAll: count(), and at(i) for the i-th, which may be
+// moved from.
+struct LinesInOne {
+    std::vector<std::string>& lines;
+    size_t count() const { return lines.size(); }
+    std::string& at(size_t i) const { return lines[i]; }
+};
+struct LinesInRuns {
+    std::vector<std::string*> lines;
+    size_t count() const { return lines.size(); }
+    std::string& at(size_t i) const { return *lines[i]; }
+};
+
+// Each line sorts after the one before it, the first after the last held.
+template <typename Added>
+bool AscendingAfter(const std::vector<std::string>& held, const Added& added)
+{
+    if (!held.empty() && AnsiCompareText(held.back(), added.at(0)) >= 0)
+        return false;
+    for (size_t i = 1; i < added.count(); ++i)
+        if (AnsiCompareText(added.at(i - 1), added.at(i)) >= 0)
+            return false;
+    return true;
+}
+
+// AddAll on the list's lines; taken gets the indices the new lines took.
+template <typename Added>
+void AddAllTo(std::vector<std::string>& lines_, bool sorted_, const Added& added,
+              std::vector<int>& taken)
+{
+    const size_t count = added.count();
+    taken.reserve(count);
+    if (!sorted_ || AscendingAfter(lines_, added)) {
+        // Unsorted, or lines that arrive in the list's own order behind its
+        // last line (the built-in table, a sorted export): appended as they
+        // stand.
+        lines_.reserve(lines_.size() + count);
+        for (size_t i = 0; i < count; ++i) {
+            taken.push_back(static_cast<int>(lines_.size()));
+            lines_.push_back(std::move(added.at(i)));
+        }
+    } else if (lines_.size() <= count) {
         // Held and new lines sorted together, held ones first among equal
         // lines and new ones in arrival order; the first of equal lines stays.
         const size_t held = lines_.size();
-        KeyedLines order = SortLines(held + lines.size(), [&](size_t i) -> const std::string& {
-            return i < held ? lines_[i] : lines[i - held];
+        KeyedLines order = SortLines(held + count, [&](size_t i) -> const std::string& {
+            return i < held ? lines_[i] : added.at(i - held);
         });
         // Held lines all stay, equal ones too; a new line equal to the one
         // before it goes.
@@ -484,20 +503,20 @@ void TStringList::AddAll(std::vector<std::string> lines)
         }
         order.resize(kept);
         lines_ = TakeInOrder(order, [&](const Keyed& k) -> std::string& {
-            return k.index < held ? lines_[k.index] : lines[k.index - held];
+            return k.index < held ? lines_[k.index] : added.at(k.index - held);
         });
     } else {
         // Few new lines into many: sort the new ones and merge them in, a held
         // line winning over an equal new one.
         const KeyedLines order =
-            SortLines(lines.size(), [&lines](size_t i) -> const std::string& { return lines[i]; });
+            SortLines(count, [&added](size_t i) -> const std::string& { return added.at(i); });
         std::vector<std::string> merged;
-        merged.reserve(lines_.size() + lines.size());
+        merged.reserve(lines_.size() + count);
         size_t held = 0;
         for (const Keyed& k : order) {
             if (k.equalsPrevious)
                 continue;
-            std::string& line = lines[k.index];
+            std::string& line = added.at(k.index);
             int c = 1;
             while (held < lines_.size() && (c = AnsiCompareText(lines_[held], line)) < 0)
                 merged.push_back(std::move(lines_[held++]));
@@ -510,6 +529,34 @@ void TStringList::AddAll(std::vector<std::string> lines)
             merged.push_back(std::move(lines_[held]));
         lines_ = std::move(merged);
     }
+}
+
+}  // namespace
+
+void TStringList::AddAll(std::vector<std::string> lines)
+{
+    if (lines.empty())
+        return;
+    std::vector<int> taken;
+    AddAllTo(lines_, sorted_, LinesInOne{lines}, taken);
+    if (!taken.empty())
+        insertions_.push_back(std::move(taken));
+}
+
+void TStringList::AddAllRuns(std::vector<std::vector<std::string>> runs)
+{
+    LinesInRuns added;
+    size_t count = 0;
+    for (const std::vector<std::string>& run : runs)
+        count += run.size();
+    if (count == 0)
+        return;
+    added.lines.reserve(count);
+    for (std::vector<std::string>& run : runs)
+        for (std::string& line : run)
+            added.lines.push_back(&line);
+    std::vector<int> taken;
+    AddAllTo(lines_, sorted_, added, taken);
     if (!taken.empty())
         insertions_.push_back(std::move(taken));
 }

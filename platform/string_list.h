@@ -21,6 +21,9 @@ public:
     // Sorted mode: the same result as calling Add for each line in order
     // (the first of several equal lines wins), in time n log n + size.
     void AddAll(std::vector<std::string> lines);
+    // The same for lines that come in runs (as several threads read them),
+    // the runs taken one after another.
+    void AddAllRuns(std::vector<std::vector<std::string>> runs);
     void Insert(int index, std::string line);
     void Delete(int index);
     void Clear();

@@ -258,6 +258,32 @@ TEST(StringListAddAll, SameAsOneAddPerLineOnRandomLines)
     }
 }
 
+TEST(StringListAddAll, RunsAddAsTheirLinesInOne)
+{
+    const std::vector<std::vector<Lines>> cases = {
+        {},
+        {{}, {"b"}, {}},
+        {{"b", "a"}, {"B", "c"}, {"a"}},
+        {{"zebra"}, {"apple", "Apple"}},
+    };
+    for (const std::vector<Lines>& runs : cases) {
+        Lines all;
+        for (const Lines& run : runs)
+            all.insert(all.end(), run.begin(), run.end());
+        SCOPED_TRACE(testing::PrintToString(all));
+        for (const bool sorted : {true, false}) {
+            TStringList one;
+            one.SetSorted(sorted);
+            one.Add("m");
+            TStringList inRuns = one;
+            one.AddAll(all);
+            inRuns.AddAllRuns(runs);
+            EXPECT_EQ(inRuns.Lines(), one.Lines());
+            EXPECT_EQ(inRuns.Revision(), one.Revision());
+        }
+    }
+}
+
 TEST(StringListAddAll, HeldEqualLinesStay)
 {
     // Switching sorted mode on keeps equal lines already held; adding lines
@@ -332,6 +358,15 @@ TEST(StringListAddAll, LargeListsComeOutAsOneSortGives)
         const std::uint64_t revision = list.Revision();
         list.AddAll(added);
         ASSERT_EQ(list.Lines(), AddAllByStableSort(held, added));
+        // The same lines in runs, as several threads read them.
+        TStringList fromRuns;
+        fromRuns.SetSorted(true);
+        fromRuns.AddAll(held);
+        std::vector<Lines> runs(3);
+        for (size_t i = 0; i < added.size(); ++i)
+            runs[i * runs.size() / added.size()].push_back(added[i]);
+        fromRuns.AddAllRuns(runs);
+        ASSERT_EQ(fromRuns.Lines(), list.Lines());
         for (int p = 0; p < static_cast<int>(held.size()); ++p)
             ASSERT_EQ(list[list.TranslatePosition(p, revision)], held[static_cast<size_t>(p)]);
 
