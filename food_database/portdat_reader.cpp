@@ -1,6 +1,7 @@
 #include "food_database/portdat_reader.h"
 
 #include "platform/lower_az.h"
+#include "platform/parallel.h"
 #include "platform/text_file.h"
 
 #include <algorithm>
@@ -256,24 +257,130 @@ std::optional<std::uint64_t> LookUpFileSize(const std::string& path)
     return size;
 }
 
-std::vector<std::string> ReadUserFoodFile(const std::string& path, const TStringList& foodList,
-                                          int& addedCount, int& rejectedCount,
-                                          ReadProgress* progress)
+namespace {
+
+// What the reading of one run of lines found, in file order.
+struct RunOutcome {
+    std::vector<std::string> accepted;
+    std::vector<std::size_t> lengths;  // of every line, when progress is told
+    int added = 0;
+    int rejected = 0;
+};
+
+// The line check with prepared NAMEs for every line of a run of whole lines;
+// a line is held only up to one byte past the longest line allowed.
+void CheckRun(std::string_view text, const HeldNames& held, bool tellLengths, RunOutcome& out)
 {
+    out.accepted.reserve(text.size() / 32);  // food lines are nearly always longer
+    ForEachLine(text, LineEnds::CarriageReturnOrLf, [&](std::string_view line) {
+        const std::string_view kept = line.substr(0, MaxPortDatLineLength + 1);
+        std::string_view name;
+        PortDatLineCheck outcome = CheckPortDatLineFields(kept, &name);
+        if (outcome == PortDatLineCheck::Accepted && held.EndsAHeldName(name))
+            outcome = PortDatLineCheck::Rejected;
+        if (outcome == PortDatLineCheck::Accepted) {
+            ++out.added;
+            out.accepted.emplace_back(kept);
+        } else if (outcome == PortDatLineCheck::Rejected) {
+            ++out.rejected;
+        }
+        if (tellLengths)
+            out.lengths.push_back(line.size());
+    });
+}
+
+}  // namespace
+
+namespace {
+
+// The accepted lines of the file, in runs in file order.
+std::vector<std::vector<std::string>> ReadAcceptedRuns(const std::string& path,
+                                                       const TStringList& foodList, int& addedCount,
+                                                       int& rejectedCount, ReadProgress* progress,
+                                                       UserFoodFileReading reading)
+{
+    TextFileReader reader(path, LineEnds::CarriageReturnOrLf, MaxPortDatLineLength + 1,
+                          reading.bufferSize);
+    std::vector<std::vector<std::string>> accepted;
+    // Made once the file is open and holds a line.
     std::optional<HeldNames> held;
-    return ReadWith(path, addedCount, rejectedCount, progress, [&](std::string_view name) {
-        // Built at the first line that needs it, so a file that
-        // cannot be opened costs nothing.
+    std::string_view text;
+    std::string line;
+    for (;;) {
+        if (reader.ReadWholeLines(text)) {
+            if (!held)
+                held.emplace(foodList);
+            // Runs of whole lines, one per thread, each at least runBytes long.
+            const size_t runs = std::clamp<size_t>(
+                text.size() / std::max<size_t>(reading.runBytes, 1), 1, ParallelWorkers());
+            std::vector<size_t> starts(runs + 1, text.size());
+            for (size_t r = 0; r < runs; ++r)
+                starts[r] =
+                    NextLineStart(text, text.size() * r / runs, LineEnds::CarriageReturnOrLf);
+            std::vector<RunOutcome> outcomes(runs);
+            RunOnWorkers(static_cast<unsigned>(runs), [&](unsigned r) {
+                const size_t from = starts[r];
+                const size_t to = std::max(from, starts[r + 1]);
+                CheckRun(text.substr(from, to - from), *held, progress != nullptr, outcomes[r]);
+            });
+            for (RunOutcome& run : outcomes) {
+                addedCount += run.added;
+                rejectedCount += run.rejected;
+                if (progress)
+                    for (const std::size_t length : run.lengths)
+                        progress->LineRead(length);
+                if (!run.accepted.empty())
+                    accepted.push_back(std::move(run.accepted));
+            }
+            continue;
+        }
+        // A line longer than the buffer, or the end.
+        if (!reader.ReadLine(line))
+            break;
         if (!held)
             held.emplace(foodList);
-        return held->EndsAHeldName(name);
-    });
+        std::string_view name;
+        PortDatLineCheck outcome = CheckPortDatLineFields(line, &name);
+        if (outcome == PortDatLineCheck::Accepted && held->EndsAHeldName(name))
+            outcome = PortDatLineCheck::Rejected;
+        if (outcome == PortDatLineCheck::Accepted) {
+            ++addedCount;
+            accepted.push_back({line});
+        } else if (outcome == PortDatLineCheck::Rejected) {
+            ++rejectedCount;
+        }
+        if (progress)
+            progress->LineRead(static_cast<std::size_t>(reader.LastLineLength()));
+    }
+    reader.Close();
+    return accepted;
+}
+
+}  // namespace
+
+std::vector<std::string> ReadUserFoodFile(const std::string& path, const TStringList& foodList,
+                                          int& addedCount, int& rejectedCount,
+                                          ReadProgress* progress, UserFoodFileReading reading)
+{
+    std::vector<std::vector<std::string>> runs =
+        ReadAcceptedRuns(path, foodList, addedCount, rejectedCount, progress, reading);
+    if (runs.size() == 1)
+        return std::move(runs.front());
+    std::vector<std::string> accepted;
+    size_t count = 0;
+    for (const std::vector<std::string>& run : runs)
+        count += run.size();
+    accepted.reserve(count);
+    for (std::vector<std::string>& run : runs)
+        accepted.insert(accepted.end(), std::make_move_iterator(run.begin()),
+                        std::make_move_iterator(run.end()));
+    return accepted;
 }
 
 void LoadUserFoodFile(const std::string& path, TStringList& foodList, int& addedCount,
                       int& rejectedCount, ReadProgress* progress)
 {
-    foodList.AddAll(ReadUserFoodFile(path, foodList, addedCount, rejectedCount, progress));
+    foodList.AddAllRuns(ReadAcceptedRuns(path, foodList, addedCount, rejectedCount, progress, {}));
 }
 
 std::vector<std::string> ReadUserFoodFileDirect(const std::string& path,

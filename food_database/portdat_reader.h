@@ -75,9 +75,18 @@ std::optional<std::uint64_t> LookUpFileSize(const std::string& path);
 // one 1 to rejectedCount; progress (when given) hears of every line. Gives the
 // accepted lines in file order. A file error raises EInOutError at once; the
 // counters then keep what they had counted.
+//
+// The file is read a buffer at a time; the whole lines of each buffer are
+// checked on several threads at once when they are long enough.
+struct UserFoodFileReading {
+    std::size_t bufferSize = 8 << 20;
+    // Each thread takes at least this many bytes of a buffer's lines.
+    std::size_t runBytes = 256 << 10;
+};
 std::vector<std::string> ReadUserFoodFile(const std::string& path, const TStringList& foodList,
                                           int& addedCount, int& rejectedCount,
-                                          ReadProgress* progress = nullptr);
+                                          ReadProgress* progress = nullptr,
+                                          UserFoodFileReading reading = {});
 
 // ReadUserFoodFile, then the accepted lines added to foodList in file order (a
 // line equal to one held is dropped). Nothing of the file reaches foodList

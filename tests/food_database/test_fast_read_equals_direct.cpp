@@ -50,6 +50,16 @@ TEST_F(FastReadEqualsDirect, OnGeneratedFiles)
         const auto fastAccepted = ReadUserFoodFile(path, held, fastAdded, fastRejected);
         const auto directAccepted = ReadUserFoodFileDirect(path, held, directAdded, directRejected);
         EXPECT_EQ(fastAccepted, directAccepted);
+        // Read a small buffer at a time, its lines in runs on several threads.
+        for (const UserFoodFileReading reading :
+             {UserFoodFileReading{97, 8}, UserFoodFileReading{4096, 300}}) {
+            int added = 5, rejected = 6;
+            EXPECT_EQ(ReadUserFoodFile(path, held, added, rejected, nullptr, reading),
+                      directAccepted)
+                << reading.bufferSize;
+            EXPECT_EQ(added, directAdded);
+            EXPECT_EQ(rejected, directRejected);
+        }
         LoadUserFoodFile(path, fastList, fastAdded, fastRejected);
         LoadUserFoodFileDirect(path, directList, directAdded, directRejected);
         EXPECT_EQ(fastAdded, directAdded);

@@ -178,20 +178,25 @@ void CheckFile(const std::string& text, const std::vector<std::string>& heldLine
     fuzz::WriteFile(path, text);
     const std::string detail = "file of " + std::to_string(text.size()) + " bytes \"" +
                                fuzz::Escaped(text.substr(0, 200)) + "\"";
-    for (const bool direct : {false, true}) {
+    // The fast way also with a small buffer cut into runs of a few bytes, so
+    // that buffers end and runs start at every kind of place.
+    const UserFoodFileReading small{1 + text.size() * 7 % 61, 1 + text.size() % 13};
+    for (const int way : {0, 1, 2}) {
+        const bool direct = way == 2;
         int readAdded = 3;
         int readRejected = 5;
         Lengths progress;
         const std::vector<std::string> read =
-            direct ? ReadUserFoodFileDirect(path, foodList, readAdded, readRejected, &progress)
-                   : ReadUserFoodFile(path, foodList, readAdded, readRejected, &progress);
-        const std::string way = direct ? " (plain way)" : "";
-        FUZZ_CHECK(read == accepted, detail + way + ": accepted lines differ");
+            direct     ? ReadUserFoodFileDirect(path, foodList, readAdded, readRejected, &progress)
+            : way == 1 ? ReadUserFoodFile(path, foodList, readAdded, readRejected, &progress, small)
+                       : ReadUserFoodFile(path, foodList, readAdded, readRejected, &progress);
+        const std::string wayName = direct ? " (plain way)" : way == 1 ? " (small buffer)" : "";
+        FUZZ_CHECK(read == accepted, detail + wayName + ": accepted lines differ");
         FUZZ_CHECK(readAdded == added && readRejected == rejected,
-                   detail + way + ": counted " + std::to_string(readAdded) + " and " +
+                   detail + wayName + ": counted " + std::to_string(readAdded) + " and " +
                        std::to_string(readRejected) + ", model " + std::to_string(added) + " and " +
                        std::to_string(rejected));
-        FUZZ_CHECK(progress.lengths == lengths, detail + way + ": progress differs");
+        FUZZ_CHECK(progress.lengths == lengths, detail + wayName + ": progress differs");
     }
     TStringList fast = foodList;
     TStringList plain = foodList;
