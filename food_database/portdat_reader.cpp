@@ -262,7 +262,8 @@ namespace {
 // What the reading of one run of lines found, in file order.
 struct RunOutcome {
     std::vector<std::string> accepted;
-    std::vector<std::size_t> lengths;  // of every line, when progress is told
+    // Of every line, when progress is told; no longer than the buffer.
+    std::vector<std::uint32_t> lengths;
     int added = 0;
     int rejected = 0;
 };
@@ -285,7 +286,7 @@ void CheckRun(std::string_view text, const HeldNames& held, bool tellLengths, Ru
             ++out.rejected;
         }
         if (tellLengths)
-            out.lengths.push_back(line.size());
+            out.lengths.push_back(static_cast<std::uint32_t>(line.size()));
     });
 }
 
@@ -299,8 +300,10 @@ std::vector<std::vector<std::string>> ReadAcceptedRuns(const std::string& path,
                                                        int& rejectedCount, ReadProgress* progress,
                                                        UserFoodFileReading reading)
 {
+    // A line of a buffer is told to progress in 32 bits.
+    constexpr std::size_t kLargestBuffer = std::size_t{1} << 30;
     TextFileReader reader(path, LineEnds::CarriageReturnOrLf, MaxPortDatLineLength + 1,
-                          reading.bufferSize);
+                          std::min(reading.bufferSize, kLargestBuffer));
     std::vector<std::vector<std::string>> accepted;
     // Made once the file is open and holds a line.
     std::optional<HeldNames> held;
@@ -327,7 +330,7 @@ std::vector<std::vector<std::string>> ReadAcceptedRuns(const std::string& path,
                 addedCount += run.added;
                 rejectedCount += run.rejected;
                 if (progress)
-                    for (const std::size_t length : run.lengths)
+                    for (const std::uint32_t length : run.lengths)
                         progress->LineRead(length);
                 if (!run.accepted.empty())
                     accepted.push_back(std::move(run.accepted));
