@@ -488,9 +488,15 @@ void AddAllTo(std::vector<std::string>& lines_, bool sorted_, const Added& added
         // Held and new lines sorted together, held ones first among equal
         // lines and new ones in arrival order; the first of equal lines stays.
         const size_t held = lines_.size();
-        KeyedLines order = SortLines(held + count, [&](size_t i) -> const std::string& {
-            return i < held ? lines_[i] : added.at(i - held);
+        // The sort reads the lines through a table of their texts, in which
+        // the place of every line's text is known without a fetch.
+        std::vector<std::string_view, UnsetAllocator<std::string_view>> texts(held + count);
+        ForEachSlice(held + count, kParallelSort, [&](std::size_t from, std::size_t to) {
+            for (std::size_t i = from; i < to; ++i)
+                texts[i] = i < held ? std::string_view(lines_[i]) : added.at(i - held);
         });
+        KeyedLines order = SortLines(
+            held + count, [&texts](size_t i) -> const std::string_view& { return texts[i]; });
         // Held lines all stay, equal ones too; a new line equal to the one
         // before it goes.
         size_t kept = 0;
