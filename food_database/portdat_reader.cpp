@@ -275,10 +275,7 @@ void CheckRun(std::string_view text, const HeldNames& held, bool tellLengths, Ru
     out.accepted.reserve(text.size() / 32);  // food lines are nearly always longer
     ForEachLine(text, LineEnds::CarriageReturnOrLf, [&](std::string_view line) {
         const std::string_view kept = line.substr(0, MaxPortDatLineLength + 1);
-        std::string_view name;
-        PortDatLineCheck outcome = CheckPortDatLineFields(kept, &name);
-        if (outcome == PortDatLineCheck::Accepted && held.EndsAHeldName(name))
-            outcome = PortDatLineCheck::Rejected;
+        const PortDatLineCheck outcome = CheckPortDatLine(kept, held);
         if (outcome == PortDatLineCheck::Accepted) {
             ++out.added;
             out.accepted.emplace_back(kept);
@@ -289,10 +286,6 @@ void CheckRun(std::string_view text, const HeldNames& held, bool tellLengths, Ru
             out.lengths.push_back(static_cast<std::uint32_t>(line.size()));
     });
 }
-
-}  // namespace
-
-namespace {
 
 // The accepted lines of the file, in runs in file order.
 std::vector<std::vector<std::string>> ReadAcceptedRuns(const std::string& path,
@@ -342,10 +335,7 @@ std::vector<std::vector<std::string>> ReadAcceptedRuns(const std::string& path,
             break;
         if (!held)
             held.emplace(foodList);
-        std::string_view name;
-        PortDatLineCheck outcome = CheckPortDatLineFields(line, &name);
-        if (outcome == PortDatLineCheck::Accepted && held->EndsAHeldName(name))
-            outcome = PortDatLineCheck::Rejected;
+        const PortDatLineCheck outcome = CheckPortDatLine(line, *held);
         if (outcome == PortDatLineCheck::Accepted) {
             ++addedCount;
             accepted.push_back({line});
