@@ -48,6 +48,17 @@ bool DecimalNumber(std::string_view field)
     return digit;
 }
 
+// Counts the outcome of one line; an accepted line is kept.
+template <class Keep> void Count(PortDatLineCheck outcome, int& added, int& rejected, Keep&& keep)
+{
+    if (outcome == PortDatLineCheck::Accepted) {
+        ++added;
+        keep();
+    } else if (outcome == PortDatLineCheck::Rejected) {
+        ++rejected;
+    }
+}
+
 template <class DuplicateTest>
 std::vector<std::string> ReadWith(const std::string& path, int& addedCount, int& rejectedCount,
                                   ReadProgress* progress, DuplicateTest&& isDuplicate)
@@ -67,12 +78,7 @@ std::vector<std::string> ReadWith(const std::string& path, int& addedCount, int&
         PortDatLineCheck outcome = CheckPortDatLineFields(line, &name);
         if (outcome == PortDatLineCheck::Accepted && isDuplicate(name))
             outcome = PortDatLineCheck::Rejected;
-        if (outcome == PortDatLineCheck::Accepted) {
-            ++addedCount;
-            accepted.push_back(line);
-        } else if (outcome == PortDatLineCheck::Rejected) {
-            ++rejectedCount;
-        }
+        Count(outcome, addedCount, rejectedCount, [&] { accepted.push_back(line); });
         if (progress)
             progress->LineRead(static_cast<std::size_t>(reader.LastLineLength()));
     }
@@ -275,13 +281,8 @@ void CheckRun(std::string_view text, const HeldNames& held, bool tellLengths, Ru
     out.accepted.reserve(text.size() / 32);  // food lines are nearly always longer
     ForEachLine(text, LineEnds::CarriageReturnOrLf, [&](std::string_view line) {
         const std::string_view kept = line.substr(0, MaxPortDatLineLength + 1);
-        const PortDatLineCheck outcome = CheckPortDatLine(kept, held);
-        if (outcome == PortDatLineCheck::Accepted) {
-            ++out.added;
-            out.accepted.emplace_back(kept);
-        } else if (outcome == PortDatLineCheck::Rejected) {
-            ++out.rejected;
-        }
+        Count(CheckPortDatLine(kept, held), out.added, out.rejected,
+              [&] { out.accepted.emplace_back(kept); });
         if (tellLengths)
             out.lengths.push_back(static_cast<std::uint32_t>(line.size()));
     });
@@ -335,13 +336,8 @@ std::vector<std::vector<std::string>> ReadAcceptedRuns(const std::string& path,
             break;
         if (!held)
             held.emplace(foodList);
-        const PortDatLineCheck outcome = CheckPortDatLine(line, *held);
-        if (outcome == PortDatLineCheck::Accepted) {
-            ++addedCount;
-            accepted.push_back({line});
-        } else if (outcome == PortDatLineCheck::Rejected) {
-            ++rejectedCount;
-        }
+        Count(CheckPortDatLine(line, *held), addedCount, rejectedCount,
+              [&] { accepted.push_back({line}); });
         if (progress)
             progress->LineRead(static_cast<std::size_t>(reader.LastLineLength()));
     }
