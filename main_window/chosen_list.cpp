@@ -1,5 +1,7 @@
 #include "main_window/chosen_list.h"
 
+#include "main_window/header_style.h"
+
 #include <algorithm>
 
 #include <QEvent>
@@ -83,6 +85,8 @@ ChosenListView::ChosenListView(QWidget* parent)
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setHighlightSections(false);
     header->setSectionsClickable(false);
+    // The caption is painted as far as it is seen (the column is far wider).
+    PaintVisibleHeaderOnly(header);
     FitRowHeight();
 }
 

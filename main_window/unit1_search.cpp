@@ -4,6 +4,7 @@
 
 #include "food_database/food_list.h"
 #include "food_search/food_search.h"
+#include "main_window/header_style.h"
 #include "main_window/search_results_model.h"
 #include "platform/busy_cursor.h"
 #include "platform/codepage.h"
@@ -90,6 +91,8 @@ void TForm1::ConnectSearch()
     ui_->SearchListView->setModel(searchResults_);
     // Every row is one line of text: the view need not measure each one.
     ui_->SearchListView->setUniformRowHeights(true);
+    // Its caption is painted as far as it is seen (the column is far wider).
+    PaintVisibleHeaderOnly(ui_->SearchListView->header());
 
     ConnectGuarded(ui_->SearchButton, &QAbstractButton::clicked, &TForm1::SearchButtonClick);
 
