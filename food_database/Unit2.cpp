@@ -23,13 +23,21 @@ constexpr const char* kResourcePath = ":/builtin/food_table.txt";
 struct Table {
     QByteArray unpacked;  // used only if the resource was stored compressed
     std::vector<std::string_view> shipped;
-    std::vector<std::string_view> rows;
+    // One flag a row, set once the row has been emptied.
+    std::vector<bool> emptied;
 };
 
-// One row per line; lines end in LF, the last line needs none.
+// One row per line; lines end in LF, the last line needs none. The index is
+// made exactly as long as the table.
 void IndexRows(Table& table, const char* data, std::size_t size)
 {
     const char* end = data + size;
+    std::size_t count = 0;
+    for (const char* line = data; line < end; ++count) {
+        const char* lf = static_cast<const char*>(std::memchr(line, '\n', end - line));
+        line = lf ? lf + 1 : end;
+    }
+    table.shipped.reserve(count);
     const char* line = data;
     while (line < end) {
         const char* lf = static_cast<const char*>(std::memchr(line, '\n', end - line));
@@ -37,7 +45,7 @@ void IndexRows(Table& table, const char* data, std::size_t size)
         table.shipped.emplace_back(line, lineEnd - line);
         line = lineEnd + 1;
     }
-    table.rows = table.shipped;
+    table.emptied.assign(table.shipped.size(), false);
 }
 
 Table& TheTable()
@@ -61,41 +69,44 @@ Table& TheTable()
     return table;
 }
 
-std::string_view& Slot(int i)
+// The index of row i; throws std::out_of_range for an i outside the table.
+std::size_t Row(const Table& table, int i)
 {
-    Table& table = TheTable();
-    if (i < 0 || static_cast<std::size_t>(i) >= table.rows.size())
+    if (i < 0 || static_cast<std::size_t>(i) >= table.shipped.size())
         throw std::out_of_range("built-in food row " + std::to_string(i) + " does not exist");
-    return table.rows[static_cast<std::size_t>(i)];
+    return static_cast<std::size_t>(i);
 }
 
 }  // namespace
 
 int BuiltInFoodTableCount()
 {
-    return static_cast<int>(TheTable().rows.size());
+    return static_cast<int>(TheTable().shipped.size());
 }
 
 std::string BuiltInFoodTableRow(int i)
 {
-    return std::string(Slot(i));
+    const Table& table = TheTable();
+    const std::size_t row = Row(table, i);
+    return table.emptied[row] ? std::string() : std::string(table.shipped[row]);
 }
 
 std::string_view ShippedBuiltInFoodTableRow(int i)
 {
-    Slot(i);  // range check
-    return TheTable().shipped[static_cast<std::size_t>(i)];
+    const Table& table = TheTable();
+    return table.shipped[Row(table, i)];
 }
 
 void EmptyBuiltInFoodTableRow(int i)
 {
-    Slot(i) = std::string_view();
+    Table& table = TheTable();
+    table.emptied[Row(table, i)] = true;
 }
 
 void RefillBuiltInFoodTable()
 {
     Table& table = TheTable();
-    table.rows = table.shipped;
+    table.emptied.assign(table.shipped.size(), false);
 }
 
 }  // namespace Unit2
