@@ -7,6 +7,7 @@
 #include "food_database/EditFormUnit.h"
 #include "main_window/AdFormUnit.h"
 #include "main_window/HelpFormUnit.h"
+#include "main_window/embedded_pictures.h"
 #include "platform/current_folder.h"
 #include "platform/dialogs.h"
 #include "platform/error_handler.h"
@@ -16,7 +17,6 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QImageReader>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -27,13 +27,6 @@
 #include <QWindow>
 
 #include <memory>
-
-// The pictures of the window live in their own resource file, compiled into
-// the core library; Q_INIT_RESOURCE must stand outside any namespace.
-static void RegisterMainWindowResources()
-{
-    Q_INIT_RESOURCE(main_window);
-}
 
 namespace unit1 {
 std::string ProgramFolder;
@@ -70,13 +63,11 @@ QRegion RoundedRegion(int width, int height, int ellipseWidth, int ellipseHeight
     return region;
 }
 
-// The window's pictures are PNG files and are read as such: a reader left to
-// find out the format itself loads every image format plugin to ask it first.
-QIcon PngIcon(const QString& path)
+// The window's pictures are built into the program as pixels: no picture
+// file is read and no image plugin is asked at start-up.
+QIcon PictureIcon(const EmbeddedPicture& picture)
 {
-    QImageReader reader(path, "png");
-    reader.setAutoDetectImageFormat(false);
-    return QIcon(QPixmap::fromImage(reader.read()));
+    return QIcon(QPixmap::fromImage(PictureImage(picture)));
 }
 
 void ApplyListFont(QWidget* list, const FontChoice& choice)
@@ -96,11 +87,10 @@ TForm1::TForm1(QWidget* parent)
 {
     // As the program's entry sets it before the window's creation handler runs.
     Form1 = this;
-    RegisterMainWindowResources();
     ui_->setupUi(this);
-    setWindowIcon(PngIcon(QStringLiteral(":/main_window/velmora.png")));
-    ui_->HelpButton->setIcon(PngIcon(QStringLiteral(":/main_window/help.png")));
-    ui_->SoftwareButton->setIcon(PngIcon(QStringLiteral(":/main_window/software.png")));
+    setWindowIcon(PictureIcon(VelmoraPicture));
+    ui_->HelpButton->setIcon(PictureIcon(HelpPicture));
+    ui_->SoftwareButton->setIcon(PictureIcon(SoftwarePicture));
 
     QFont dialogFont(QStringLiteral("MS Sans Serif"));
     dialogFont.setPointSize(8);
