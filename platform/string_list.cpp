@@ -114,17 +114,6 @@ unsigned ByteAt(const Keyed& k, std::size_t position)
     return static_cast<unsigned>(k.words[position / 8] >> (56 - 8 * (position % 8))) & 0xFF;
 }
 
-// Where the chunks of lines that differ from first's in the bits of
-// differences (first's words xor theirs, or-ed) first differ; kChunk when
-// they do not.
-std::size_t FirstDifferingByte(const std::uint64_t (&differences)[kWords])
-{
-    for (std::size_t w = 0; w < kWords; ++w)
-        if (differences[w] != 0)
-            return 8 * w + static_cast<std::size_t>(std::countl_zero(differences[w])) / 8;
-    return kChunk;
-}
-
 // The first byte position at which the chunks of [first, last) differ;
 // kChunk when they are all the same.
 std::size_t FirstDifference(const Keyed* first, const Keyed* last)
@@ -133,7 +122,10 @@ std::size_t FirstDifference(const Keyed* first, const Keyed* last)
     for (const Keyed* k = first + 1; k < last; ++k)
         for (std::size_t w = 0; w < kWords; ++w)
             differences[w] |= k->words[w] ^ first->words[w];
-    return FirstDifferingByte(differences);
+    for (std::size_t w = 0; w < kWords; ++w)
+        if (differences[w] != 0)
+            return 8 * w + static_cast<std::size_t>(std::countl_zero(differences[w])) / 8;
+    return kChunk;
 }
 
 struct Range {
@@ -259,13 +251,13 @@ using KeyedLines = std::vector<Keyed, UnsetAllocator<Keyed>>;
 
 // The first split of all count lines of a parallel sort, on every worker: the
 // first byte at which the chunks differ, each slice's count of each byte
-// there, and each slice's lines sent to their parts. When all chunks are
-// equal, the lines take their next chunks and the split is tried again. Gives
-// false when nothing is left to sort. The lines end up in keyed or in spare,
-// swapped as needed so that keyed holds them.
+// there, and each slice's lines sent to their parts, which go to parts. When
+// all chunks are equal, the lines take their next chunks and the split is
+// tried again; when all keys are equal, the whole is the one part. The lines
+// end up in spare, and the two are swapped so that keyed holds them.
 template <typename LineAt>
-bool SplitAll(KeyedLines& keyed, KeyedLines& spare, unsigned workers, const LineAt& line,
-              std::vector<Range>& parts, std::vector<Range>& equalKeys)
+void SplitAll(KeyedLines& keyed, KeyedLines& spare, unsigned workers, const LineAt& line,
+              std::vector<Range>& parts)
 {
     const std::size_t count = keyed.size();
     auto slice = [&](unsigned w) { return Range{count * w / workers, count * (w + 1) / workers}; };
@@ -280,8 +272,8 @@ bool SplitAll(KeyedLines& keyed, KeyedLines& spare, unsigned workers, const Line
         const std::size_t position = *std::min_element(differences.begin(), differences.end());
         if (position == kChunk) {
             if (KeyEnds(keyed[0])) {
-                equalKeys.push_back({0, count});
-                return true;
+                parts.push_back({0, count});
+                return;
             }
             RunOnWorkers(workers, [&](unsigned w) {
                 const Range r = slice(w);
@@ -320,10 +312,10 @@ bool SplitAll(KeyedLines& keyed, KeyedLines& spare, unsigned workers, const Line
         for (unsigned v = 0; v < 256; ++v) {
             const std::size_t to = ends[v];
             if (to - from > 1)
-                (v == 0 ? equalKeys : parts).push_back({from, to});
+                parts.push_back({from, to});
             from = to;
         }
-        return true;
+        return;
     }
 }
 
@@ -348,11 +340,8 @@ template <typename LineAt> KeyedLines SortLines(std::size_t count, LineAt line)
     }
 
     std::vector<Range> shared;
-    std::vector<Range> equalKeys;
-    SplitAll(keyed, spare, workers, line, shared, equalKeys);
+    SplitAll(keyed, spare, workers, line, shared);
     const RangeSorter<LineAt> sorter(keyed.data(), spare.data(), line);
-    for (const Range& r : equalKeys)
-        sorter.SortWhole(r);
 
     // Each thread sorts a part at a time; the large parts that come out of
     // it go back to all threads, the small ones it sorts itself.
@@ -443,13 +432,8 @@ int TStringList::Add(std::string line)
 
 namespace {
 
-// The new lines of an AddAll: count(), and at(i) for the i-th, which may be
-// moved from.
-struct LinesInOne {
-    std::vector<std::string>& lines;
-    size_t count() const { return lines.size(); }
-    std::string& at(size_t i) const { return lines[i]; }
-};
+// The new lines of an AddAll, as the runs they came in: count(), and at(i)
+// for the i-th, which may be moved from.
 struct LinesInRuns {
     std::vector<std::string*> lines;
     size_t count() const { return lines.size(); }
@@ -457,8 +441,7 @@ struct LinesInRuns {
 };
 
 // Each line sorts after the one before it, the first after the last held.
-template <typename Added>
-bool AscendingAfter(const std::vector<std::string>& held, const Added& added)
+bool AscendingAfter(const std::vector<std::string>& held, const LinesInRuns& added)
 {
     if (!held.empty() && AnsiCompareText(held.back(), added.at(0)) >= 0)
         return false;
@@ -469,8 +452,7 @@ bool AscendingAfter(const std::vector<std::string>& held, const Added& added)
 }
 
 // AddAll on the list's lines; taken gets the indices the new lines took.
-template <typename Added>
-void AddAllTo(std::vector<std::string>& lines_, bool sorted_, const Added& added,
+void AddAllTo(std::vector<std::string>& lines_, bool sorted_, const LinesInRuns& added,
               std::vector<int>& taken)
 {
     const size_t count = added.count();
@@ -541,12 +523,9 @@ void AddAllTo(std::vector<std::string>& lines_, bool sorted_, const Added& added
 
 void TStringList::AddAll(std::vector<std::string> lines)
 {
-    if (lines.empty())
-        return;
-    std::vector<int> taken;
-    AddAllTo(lines_, sorted_, LinesInOne{lines}, taken);
-    if (!taken.empty())
-        insertions_.push_back(std::move(taken));
+    std::vector<std::vector<std::string>> runs;
+    runs.push_back(std::move(lines));
+    AddAllRuns(std::move(runs));
 }
 
 void TStringList::AddAllRuns(std::vector<std::vector<std::string>> runs)
@@ -593,9 +572,7 @@ void TStringList::Sort()
 {
     const KeyedLines order =
         SortLines(lines_.size(), [this](size_t i) -> const std::string& { return lines_[i]; });
-    std::vector<std::string> sorted =
-        TakeInOrder(order, [this](const Keyed& k) -> std::string& { return lines_[k.index]; });
-    lines_ = std::move(sorted);
+    lines_ = TakeInOrder(order, [this](const Keyed& k) -> std::string& { return lines_[k.index]; });
 }
 
 void TStringList::SetSorted(bool sorted)

@@ -180,18 +180,24 @@ void TextFileReader::Close()
     pos_ = end_ = 0;
 }
 
+size_t TextFileReader::ReadInto(size_t at)
+{
+    ssize_t n;
+    do
+        n = ::read(fd_, buffer_.get() + at, bufferSize_ - at);
+    while (n < 0 && errno == EINTR);
+    if (n < 0)
+        throw EInOutError(errno);
+    return static_cast<size_t>(n);
+}
+
 bool TextFileReader::Fill()
 {
     if (eof_ || fd_ < 0)
         return false;
-    ssize_t n;
-    do
-        n = ::read(fd_, buffer_.get(), bufferSize_);
-    while (n < 0 && errno == EINTR);
-    if (n < 0)
-        throw EInOutError(errno);
+    const size_t n = ReadInto(0);
     pos_ = 0;
-    end_ = static_cast<size_t>(n);
+    end_ = n;
     if (n == 0) {
         eof_ = true;
         return false;
@@ -252,20 +258,15 @@ bool TextFileReader::ReadMore()
     }
     if (end_ == bufferSize_)
         return false;
-    ssize_t n;
-    do
-        n = ::read(fd_, buffer_.get() + end_, bufferSize_ - end_);
-    while (n < 0 && errno == EINTR);
-    if (n < 0)
-        throw EInOutError(errno);
+    const size_t n = ReadInto(end_);
     if (n == 0) {
         eof_ = true;
         return false;
     }
     // What comes after a Ctrl-Z is never read.
     const char* fresh = buffer_.get() + end_;
-    end_ += static_cast<size_t>(n);
-    if (const void* z = std::memchr(fresh, kCtrlZ, static_cast<size_t>(n))) {
+    end_ += n;
+    if (const void* z = std::memchr(fresh, kCtrlZ, n)) {
         end_ = static_cast<size_t>(static_cast<const char*>(z) - buffer_.get());
         eof_ = true;
     }

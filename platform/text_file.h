@@ -45,6 +45,8 @@ public:
     void Close();
 
 private:
+    // One read into the buffer from at on; the bytes read.
+    size_t ReadInto(size_t at);
     bool Fill();
     // Reads on behind the held bytes, which move to the buffer's start
     // first; cuts the text at a Ctrl-Z. False when nothing more came.
